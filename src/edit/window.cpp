@@ -1,0 +1,483 @@
+// window — the twelve image windows A-L, their swap files, the window frame, the letter
+// buttons and the position indicator of the magnified view.
+// Owns gInitWinVar, gCheckWinThings, gInitNewWindow, gCloseWindow, gCloseAllWindows,
+// gCheckWinSave, gGetWindow, gRitaWindow, gMoveWinPosInd, gRitaWinPosInd.
+// Calls display/graph, display/mouse, display/divasm, ui/knapp, ui/dialog, palette/, edit/ritkmd.
+#include "edit/window.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "display/divasm.h"
+#include "display/graph.h"
+#include "display/mouse.h"
+#include "edit/ritkmd.h"
+#include "palette/palette.h"
+#include "palette/palpanel.h"
+#include "shell/layout.h"
+#include "shell/shell.h"
+#include "ui/dialog.h"
+
+uint8_t gWinNr = 255;
+uint8_t gAntWin = 0;
+uint8_t* gWinPtr = nullptr;
+winDataStruct winData[kMaxWin];
+int16_t gWinX = 0, gWinY = 0;
+
+knappStruct winNrKnapp[kMaxWin] = {
+    // x   y    len text just typ ned ena mark akt auto
+    {622, 17,  1, "A", 1, 0, 0, 1, 0, 0, 0},
+    {622, 32,  1, "B", 1, 0, 0, 1, 0, 0, 0},
+    {622, 47,  1, "C", 1, 0, 0, 1, 0, 0, 0},
+    {622, 62,  1, "D", 1, 0, 0, 1, 0, 0, 0},
+    {622, 77,  1, "E", 1, 0, 0, 1, 0, 0, 0},
+    {622, 92,  1, "F", 1, 0, 0, 1, 0, 0, 0},
+    {622, 107, 1, "G", 1, 0, 0, 1, 0, 0, 0},
+    {622, 122, 1, "H", 1, 0, 0, 1, 0, 0, 0},
+    {622, 137, 1, "I", 1, 0, 0, 1, 0, 0, 0},
+    {622, 152, 1, "J", 1, 0, 0, 1, 0, 0, 0},
+    {622, 167, 1, "K", 1, 0, 0, 1, 0, 0, 0},
+    {622, 182, 1, "L", 1, 0, 0, 1, 0, 0, 0},
+};
+static_assert(sizeof winNrKnapp / sizeof winNrKnapp[0] == kMaxWin);
+
+namespace {
+
+constexpr int kKnappX1 = 622, kKnappX2 = 637, kKnappY2 = 197;  // column of letter buttons
+constexpr int kViewMax = kWinSize - kMagCells;                 // 215: last view position
+constexpr int kPalBytes = 768, kBlockBytes = 258, kAntBlock = 16;
+enum { DLG_AVBRYT = 0, DLG_NYTT = 1, DLG_FORTSATT = 2 };  // answers of the three-button messages
+
+const char kNyttForsok[] = "Nytt F\x94rs\x94k";
+const char kFortsatt[] = "Forts\x84tt";
+
+int clampView(int v) { return v < 0 ? 0 : (v > kViewMax ? kViewMax : v); }
+
+void fillWinArea()
+{
+    setfillstyle(SOLID_FILL, 0);
+    bar(kWinX1, kWinY1, kWinX2, kWinY2);
+}
+
+void ritaWindowRam()
+{
+    gHideMouse();
+    setcolor(255);
+    rectangle(kWinFrameX1, kWinFrameY1, kWinFrameX2, kWinFrameY2);
+    gShowMouse();
+}
+
+void ritaPosIndLinjer(int col)
+{
+    setcolor(col);
+    static const int xs[4] = {360, 358, 618, 620}, ys[4] = {18, 16, 276, 278};
+    for (int x : xs) line(x, gWinY + 20, x, gWinY + 59);
+    for (int y : ys) line(gWinX + 362, y, gWinX + 401, y);
+}
+
+// [SECTION] Swap files: skapaSwapFil, skrivSwapPost, lasSwapPost
+
+// An anonymous file in the temporary directory ($TMPDIR, else /tmp): it has no name from the
+// start, or loses it at once, so the system deletes it on close and whenever the process ends.
+FILE* skapaSwapFil()
+{
+    const char* dir = getenv("TMPDIR");
+    if (dir == nullptr || dir[0] == '\0')
+        dir = "/tmp";
+    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        char namn[4096];
+        if (snprintf(namn, sizeof namn, "%s/pixora-swap-XXXXXX", dir) >= (int)sizeof namn)
+            return nullptr;
+        fd = mkostemp(namn, O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        unlink(namn);
+    }
+    FILE* f = fdopen(fd, "w+b");
+    if (f == nullptr)
+        close(fd);
+    return f;
+}
+
+// Writes the swap record from the window buffer and the palette model, field by field in its
+// own byte order. Returns 1 when every byte reached the file.
+int skrivSwapPost(FILE* f)
+{
+    uint8_t pal[kPalBytes], block[kBlockBytes], tail[4];
+    for (int i = 0; i < 256; i++) {
+        pal[3 * i] = gPal[i].r;
+        pal[3 * i + 1] = gPal[i].g;
+        pal[3 * i + 2] = gPal[i].b;
+    }
+    rewind(f);
+    bool ok = fwrite(gWinPtr, 1, gWindowImageSize, f) == gWindowImageSize;
+    ok = ok && fwrite(pal, 1, kPalBytes, f) == kPalBytes;
+    for (int b = 0; ok && b < kAntBlock; b++) {
+        const uint16_t ant = static_cast<uint16_t>(gPalUsedBlock[b].antPal);
+        block[0] = static_cast<uint8_t>(ant & 0xFF);
+        block[1] = static_cast<uint8_t>(ant >> 8);
+        memcpy(block + 2, gPalUsedBlock[b].colNr, 256);
+        ok = fwrite(block, 1, kBlockBytes, f) == kBlockBytes;
+    }
+    const uint16_t bcol = static_cast<uint16_t>(gBCol);
+    tail[0] = gAntPalUsedBlock;
+    tail[1] = gPalUsedBlockNr;
+    tail[2] = static_cast<uint8_t>(bcol & 0xFF);
+    tail[3] = static_cast<uint8_t>(bcol >> 8);
+    ok = ok && fwrite(tail, 1, 1, f) == 1 && fwrite(tail + 1, 1, 1, f) == 1 &&
+         fwrite(tail + 2, 1, 2, f) == 2;
+    // Small fields sit in the stream's buffer until here; a failure may show up only now.
+    return fflush(f) == 0 && ok ? 1 : 0;
+}
+
+struct swapPostStruct {
+    palStruct pal[256];
+    palUsedBlockStruct block[kAntBlock];
+    uint8_t antBlock, blockNr;
+    int16_t bcol;
+};
+
+// Reads the swap record: the image block into the window buffer, the rest into p. Returns 1
+// when the record is complete and every value is one the program can work with.
+int lasSwapPost(FILE* f, swapPostStruct* p)
+{
+    uint8_t pal[kPalBytes], block[kBlockBytes], tail[4];
+    rewind(f);
+    if (fread(gWinPtr, 1, gWindowImageSize, f) != gWindowImageSize)
+        return 0;
+    if (gWinPtr[0] != kWinSize - 1 || gWinPtr[1] != 0 || gWinPtr[2] != kWinSize - 1 ||
+        gWinPtr[3] != 0)
+        return 0;
+    if (fread(pal, 1, kPalBytes, f) != kPalBytes)
+        return 0;
+    for (int i = 0; i < 256; i++) p->pal[i] = {pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]};
+    for (int b = 0; b < kAntBlock; b++) {
+        if (fread(block, 1, kBlockBytes, f) != kBlockBytes)
+            return 0;
+        const int ant = block[0] | block[1] << 8;
+        if (ant > 256)
+            return 0;
+        p->block[b].antPal = static_cast<int16_t>(ant);
+        memcpy(p->block[b].colNr, block + 2, 256);
+    }
+    if (fread(tail, 1, 4, f) != 4)
+        return 0;
+    p->antBlock = tail[0];
+    p->blockNr = tail[1];
+    const int bcol = tail[2] | tail[3] << 8;
+    if (p->antBlock < 1 || p->antBlock > kAntBlock || p->blockNr >= p->antBlock || bcol > 255)
+        return 0;
+    p->bcol = static_cast<int16_t>(bcol);
+    return 1;
+}
+
+}  // namespace
+
+// [SECTION] Window buffer and indicator: gGetWindow, gRitaWindow, gRitaWinPosInd,
+// suddaWinPosInd, gMoveWinPosInd
+
+void gGetWindow()
+{
+    gHideMouse();
+    getimage(kWinX1, kWinY1, kWinX2, kWinY2, gWinPtr);
+    gShowMouse();
+}
+
+void gRitaWindow()
+{
+    gHideMouse();
+    putimage(kWinX1, kWinY1, gWinPtr, COPY_PUT);
+    gShowMouse();
+}
+
+void gRitaWinPosInd()
+{
+    gHideMouse();
+    ritaPosIndLinjer(255);
+    gShowMouse();
+}
+
+void suddaWinPosInd()
+{
+    gHideMouse();
+    ritaPosIndLinjer(0);
+    gShowMouse();
+}
+
+void gMoveWinPosInd(int x, int y)
+{
+    gHideMouse();
+    suddaWinPosInd();
+    gWinX = static_cast<int16_t>(x);
+    gWinY = static_cast<int16_t>(y);
+    gRitaWinPosInd();
+    gRitaMagnify(gWinX, gWinY);
+    gShowMouse();
+}
+
+// [SECTION] Saving and loading: saveWindow, loadWindow, gCheckWinSave
+
+int saveWindow()
+{
+    gGetWindow();
+    const int pxFunc = gPXBildColFunc;
+    gSetPXBildColFunc(0, 0);  // gPal now holds the picture's own colours in the shared entries
+    int result = 2;
+    winDataStruct& w = winData[gWinNr];
+    while (w.stream != nullptr) {
+        if (skrivSwapPost(w.stream) == 1) {
+            w.forlorad = 0;
+            break;
+        }
+        const int val = g3ValDialog(202, kNyttForsok, kFortsatt, "", DLG_ERROR);
+        gSuddaWorkDialog();
+        if (val == DLG_NYTT)
+            continue;
+        if (val == DLG_FORTSATT)
+            w.forlorad = 1;  // part of the record may be new: it must never come back
+        else
+            result = 0;
+        break;
+    }
+    gSetPXBildColFunc(pxFunc, 0);
+    return result;
+}
+
+void loadWindow()
+{
+    static swapPostStruct post;
+    winDataStruct& w = winData[gWinNr];
+    if (w.stream != nullptr && w.forlorad == 0) {
+        if (lasSwapPost(w.stream, &post) == 1) {
+            gHideMouse();
+            fillWinArea();
+            bar(kMagX1, kMagY1, 350, 338);
+            const int pxFunc = gPXBildColFunc;
+            gSetPXBildColFunc(0, 0);
+            gBCol = post.bcol;
+            gAntPalUsedBlock = post.antBlock;
+            gPalUsedBlockNr = post.blockNr;
+            memcpy(gPalUsedBlock, post.block, sizeof gPalUsedBlock);
+            for (int i = 0; i < 256; i++) {
+                const palStruct& c = post.pal[i];
+                if (c.r != gPal[i].r || c.g != gPal[i].g || c.b != gPal[i].b)
+                    gSetRGB(i, c);
+                gPal[i] = c;
+            }
+            gSetPXBildColFunc(pxFunc, 1);
+            gRitaWindow();
+            gRitaNyPalUsed();
+            gSetBlockNr(gPalUsedBlockNr);
+            gShowMouse();
+            return;
+        }
+        g1ValDialog(201, "Jag F\x94rl\x86ter", "", DLG_ERROR);
+        gSuddaWorkDialog();
+    }
+    gHideMouse();
+    fillWinArea();
+    gGetWindow();
+    gShowMouse();
+}
+
+int gCheckWinSave()
+{
+    if (winData[gWinNr].stream != nullptr)
+        return 1;
+    const int val = g2ValDialog(203, kFortsatt, "", DLG_INFO);
+    gSuddaWorkDialog();
+    return val;
+}
+
+// [SECTION] Opening and closing: gInitWinVar, gInitNewWindow, gCloseWindow, gCloseAllWindows
+
+void gInitWinVar()
+{
+    if (gWinPtr == nullptr) {
+        gWinPtr = static_cast<uint8_t*>(calloc(gWindowImageSize, 1));
+        if (gWinPtr == nullptr)
+            gDoInitError(2);
+    }
+    for (int i = 0; i < kMaxWin; i++) {
+        winData[i] = {nullptr, 0};
+        winNrKnapp[i].enabled = 1;
+    }
+    gWinX = gWinY = 0;
+    ritaWindowRam();
+    gRitaWinPosInd();
+    gWinNr = 255;
+    gAntWin = 0;
+}
+
+int gInitNewWindow()
+{
+    if (gAntWin >= kMaxWin)
+        return 0;
+    const uint8_t forra = gWinNr;
+    if (gAntWin > 0 && saveWindow() == 0)
+        return 0;
+    gWinNr = gAntWin;
+    winDataStruct& w = winData[gWinNr];
+    w = {nullptr, 0};
+    for (;;) {
+        int felTyp = 0;
+        w.stream = skapaSwapFil();
+        if (w.stream == nullptr) {
+            felTyp = 1;
+        } else if (skrivSwapPost(w.stream) == 0) {
+            fclose(w.stream);
+            w.stream = nullptr;
+            felTyp = 2;
+        }
+        if (felTyp == 0)
+            break;
+        const int val = g3ValDialog(felTyp == 1 ? 204 : 205, kNyttForsok, kFortsatt, "", DLG_ERROR);
+        gSuddaWorkDialog();
+        if (val == DLG_NYTT)
+            continue;
+        if (val == DLG_AVBRYT) {
+            gWinNr = forra;
+            return 0;
+        }
+        break;
+    }
+    gHideMouse();
+    if (gAntWin > 0)
+        winNrKnapp[forra].enabled = 1;
+    winNrKnapp[gWinNr].enabled = 0;
+    gAntWin++;
+    gRitaKnappar(winNrKnapp, gAntWin);
+    fillWinArea();
+    gGetWindow();
+    gRitaMagnify(gWinX, gWinY);
+    gShowMouse();
+    return 1;
+}
+
+void gCloseWindow()
+{
+    if (gAntWin <= 1)
+        return;
+    if (winData[gWinNr].stream != nullptr)
+        fclose(winData[gWinNr].stream);
+    for (int i = gWinNr; i + 1 < gAntWin; i++) winData[i] = winData[i + 1];
+    winData[gAntWin - 1] = {nullptr, 0};
+    winNrKnapp[gWinNr].enabled = 1;
+    gAntWin--;
+    if (gWinNr >= gAntWin)
+        gWinNr = static_cast<uint8_t>(gAntWin - 1);
+    winNrKnapp[gWinNr].enabled = 0;
+    ritaWinNrKnappar();
+    loadWindow();
+    gHideMouse();
+    gRitaWindow();
+    gRitaNyPalUsed();
+    gRitaMagnify(gWinX, gWinY);
+    gShowMouse();
+}
+
+void gCloseAllWindows()
+{
+    for (int i = 0; i < kMaxWin; i++) {
+        if (winData[i].stream != nullptr)
+            fclose(winData[i].stream);
+        winData[i] = {nullptr, 0};
+        winNrKnapp[i].enabled = 1;
+    }
+    gAntWin = 0;
+    gWinNr = 255;
+}
+
+// [SECTION] Polls: gCheckWinThings, ritaWinNrKnappar, checkWinNrKnapp, checkWinMouse
+
+void ritaWinNrKnappar()
+{
+    gHideMouse();
+    gRitaKnappar(winNrKnapp, gAntWin);
+    if (gAntWin < kMaxWin) {
+        setfillstyle(SOLID_FILL, 0);
+        bar(kKnappX1, winNrKnapp[gAntWin].y, kKnappX2, kKnappY2);
+    }
+    gShowMouse();
+}
+
+void checkWinNrKnapp()
+{
+    const int k = gCheckKnappar(winNrKnapp, gAntWin);
+    if (k < 0)
+        return;
+    if (gCheckWinSave() == 0 || saveWindow() == 0)
+        return;
+    winNrKnapp[gWinNr].enabled = 1;
+    gWinNr = static_cast<uint8_t>(k);
+    winNrKnapp[gWinNr].enabled = 0;
+    ritaWinNrKnappar();
+    loadWindow();
+    gHideMouse();
+    gRitaMagnify(gWinX, gWinY);
+    gShowMouse();
+}
+
+// A drag follows the pointer until the button is released; the view stays within 0..215.
+void checkWinMouse()
+{
+    gDoMouseThing();
+
+    if (gMx >= kWinX1 && gMx <= kWinX2 && gMy >= kWinY1 && gMy <= kWinY2) {
+        if (gMouseTyp != MOUSE_WINDOW)
+            gSetMouseTyp(MOUSE_WINDOW);
+        if (gGetMouseBtn() != 0) {
+            gSetMinMaxMousePos(kWinX1, kWinX2, kWinY1, kWinY2);
+            while (gGetMouseBtn() != 0) {
+                gDoMouseThing();
+                const int x = clampView(gMx - (kWinX1 + kMagCells / 2));
+                const int y = clampView(gMy - (kWinY1 + kMagCells / 2));
+                if (x != gWinX || y != gWinY)
+                    gMoveWinPosInd(x, y);
+            }
+            gSetMinMaxMousePos(0, 639, 0, 479);
+        }
+    } else if (gMouseTyp == MOUSE_WINDOW) {
+        gSetMouseTyp(MOUSE_NORMAL);
+    }
+
+    if (gMy >= gWinY + 20 && gMy <= gWinY + 59 &&
+        ((gMx >= 357 && gMx <= 361) || (gMx >= 617 && gMx <= 621))) {
+        if (gMouseTyp != MOUSE_SCROLL_UPDOWN)
+            gSetMouseTyp(MOUSE_SCROLL_UPDOWN);
+        const int d = gMy - gWinY;
+        while (gGetMouseBtn() != 0) {
+            gDoMouseThing();
+            const int y = clampView(gMy - d);
+            if (y != gWinY)
+                gMoveWinPosInd(gWinX, y);
+        }
+    } else if (gMouseTyp == MOUSE_SCROLL_UPDOWN) {
+        gSetMouseTyp(MOUSE_NORMAL);
+    }
+
+    if (gMx >= gWinX + 362 && gMx <= gWinX + 401 &&
+        ((gMy >= 15 && gMy <= 19) || (gMy >= 275 && gMy <= 279))) {
+        if (gMouseTyp != MOUSE_SCROLL_LEFTRIGHT)
+            gSetMouseTyp(MOUSE_SCROLL_LEFTRIGHT);
+        const int d = gMx - gWinX;
+        while (gGetMouseBtn() != 0) {
+            gDoMouseThing();
+            const int x = clampView(gMx - d);
+            if (x != gWinX)
+                gMoveWinPosInd(x, gWinY);
+        }
+    } else if (gMouseTyp == MOUSE_SCROLL_LEFTRIGHT) {
+        gSetMouseTyp(MOUSE_NORMAL);
+    }
+}
+
+void gCheckWinThings()
+{
+    checkWinMouse();
+    checkWinNrKnapp();
+}

@@ -1,0 +1,895 @@
+// filhant — the file manager panel: list of the current directory with its 45-entry window,
+// scroll bar with thumb drag, paging and arrow repeat, drive buttons, path line, name field
+// and the name check before a file is written.
+// Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
+// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk.
+// Calls display/graph, display/mouse, ui/knapp, ui/dialog, shell/ (drives, bits), host/ (clock,
+// keys), files/hostname and the C library's directory functions.
+#include "files/filhant.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/graph.h"
+#include "display/mouse.h"
+#include "host/host.h"
+#include "shell/misc.h"
+#include "shell/shell.h"
+#include "ui/dialog.h"
+
+// [SECTION] state and tables
+
+filhantStruct filhant;
+char gFilhName[kHostNamnLen];
+char autoExt[5];
+long filhOldClock;
+int filhDbClickCnt;
+int filhRetVal;
+
+namespace {
+char filhEditText[kFilhEditLen + 1];  // the name field's text, code page 437
+}  // namespace
+
+knappStruct filhKnapp[FILH_KNAPPAR] = {
+    // x    y   len  text   just typ ned ena mark akt auto
+    {164, 47, 1, gPilU, 0, 0, 0, 1, 0, 1, 0},
+    {164, 189, 1, gPilD, 0, 0, 0, 1, 0, 1, 0},
+    {185, 47, 1, "A", 1, 0, 0, 1, 0, 0, 0},
+    {185, 67, 1, "B", 1, 0, 0, 1, 0, 0, 0},
+    {185, 87, 1, "C", 1, 0, 0, 1, 0, 0, 0},
+    {185, 107, 1, "D", 1, 0, 0, 1, 0, 0, 0},
+};
+static_assert(sizeof filhKnapp / sizeof filhKnapp[0] == FILH_KNAPPAR);
+
+editStruct filhEdit[1] = {{42, 219, kFilhEditLen, filhEditText, 1, -1}};
+
+namespace {
+
+// Panel geometry, screen pixels.
+constexpr int kPanelX1 = 37, kPanelY1 = 42, kPanelX2 = 205, kPanelY2 = 239;
+constexpr int kListX1 = 42, kListY1 = 47, kListX2 = 162, kListY2 = 203;
+constexpr int kListHitY1 = 50, kListHitY2 = 200;  // the rows' hit range, exclusive
+constexpr int kRadX = 47, kRadY = 52, kRadSteg = 10;
+constexpr int kRadTecken = 14;                    // characters that fit a row
+constexpr int kTrackX1 = 164, kTrackY1 = 63, kTrackX2 = 180, kTrackY2 = 187;
+constexpr int kBarX1 = 167, kBarX2 = 177;
+constexpr int kBarMin = 66, kBarMax = 174, kBarHojd = 10, kBarBotten = 184;
+constexpr int kPathX1 = 42, kPathY1 = 208, kPathX2 = 202, kPathY2 = 215;
+constexpr int kPathTecken = 20;
+constexpr int kRubrikTecken = 36;                 // a message dialog's subject line
+
+constexpr int kDbClickTicks = 5;
+constexpr int kRepeatForst = 10, kRepeatSedan = 2;  // arrow and paging repeat, clock ticks
+
+constexpr int kColRad = 255, kColRadNere = 253;
+
+enum { KEY_ESC = 27 };
+enum { SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_END = 79, SCAN_DOWN = 80,
+       SCAN_PGDN = 81 };
+
+constexpr int kDriveC = 2;   // the host's one tree
+constexpr int INT_ERR_TYP = 51;
+
+}  // namespace
+
+// [SECTION] names and patterns: namnLika, teckenLangd, matchaMonster, checkMonster, visatNamn
+
+namespace {
+
+// Equal ignoring the case of a-z; every other byte must match exactly.
+bool namnLika(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca + 32);
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb + 32);
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+// Bytes of the UTF-8 character at s (1 for a stray byte), so that "?" takes one character.
+int teckenLangd(const char* s)
+{
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    int n = 1;
+    if (c >= 0xC0)
+        while (n < 4 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+            n++;
+    return n;
+}
+
+bool likaTecken(char a, char b)
+{
+    unsigned char ca = static_cast<unsigned char>(a), cb = static_cast<unsigned char>(b);
+    if (ca >= 'a' && ca <= 'z')
+        ca = static_cast<unsigned char>(ca - 32);
+    if (cb >= 'a' && cb <= 'z')
+        cb = static_cast<unsigned char>(cb - 32);
+    return ca == cb;
+}
+
+// "*" any run of characters, "?" exactly one; the pattern covers the whole name.
+bool matchaMonster(const char* p, const char* s)
+{
+    const char* stjarnaP = nullptr;
+    const char* stjarnaS = nullptr;
+    while (*s != 0) {
+        if (*p == '*') {
+            stjarnaP = ++p;
+            stjarnaS = s;
+        } else if (*p == '?') {
+            p++;
+            s += teckenLangd(s);
+        } else if (*p != 0 && likaTecken(*p, *s)) {
+            p++;
+            s++;
+        } else if (stjarnaP != nullptr) {
+            p = stjarnaP;
+            stjarnaS += teckenLangd(stjarnaS);
+            s = stjarnaS;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*')
+        p++;
+    return *p == 0;
+}
+
+// As DOS does, a pattern ending in ".*" also takes names without any dot, so "*.*" takes all.
+bool checkMonster(const char* monster, const char* namn)
+{
+    if (matchaMonster(monster, namn))
+        return true;
+    size_t n = std::strlen(monster);
+    if (n >= 2 && monster[n - 2] == '.' && monster[n - 1] == '*' && std::strchr(namn, '.') == nullptr) {
+        char kort[kHostNamnLen];
+        std::snprintf(kort, sizeof kort, "%.*s", static_cast<int>(n - 2), monster);
+        return matchaMonster(kort, namn);
+    }
+    return false;
+}
+
+// A host name as the screen shows it, at most maxLen characters.
+void visatNamn(char* dst, int dstLen, const char* namn, int maxLen)
+{
+    gHostTillCP437(dst, dstLen, namn);
+    gKortaNamn(dst, maxLen);
+}
+
+}  // namespace
+
+// [SECTION] directory listing: arRoten, postTyp, lasKatalog, findFiles, loadFiles, getAntFiles
+
+namespace {
+
+// The root is the directory that is its own parent.
+bool arRoten()
+{
+    struct stat a, b;
+    if (stat(".", &a) != 0 || stat("..", &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// 1 directory, 0 regular file, -1 anything else. A link counts as what it points to.
+int postTyp(DIR* d, const dirent* e)
+{
+    if (e->d_type == DT_DIR)
+        return 1;
+    if (e->d_type == DT_REG)
+        return 0;
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        return -1;
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0)
+        return -1;
+    return S_ISDIR(st.st_mode) ? 1 : S_ISREG(st.st_mode) ? 0 : -1;
+}
+
+// Whether pass 0 (directories) or pass 1 (files) offers the entry.
+bool erbjuds(DIR* d, const dirent* e, int pass, bool rot)
+{
+    const char* n = e->d_name;
+    if (n[0] == '.') {
+        if (std::strcmp(n, "..") != 0 || pass != 0 || rot)
+            return false;
+        return true;
+    }
+    int typ = postTyp(d, e);
+    if (pass == 0)
+        return typ == 1;
+    return typ == 0 && checkMonster(filhant.filter, n);
+}
+
+// Enumerates the current directory, sub-directories first, each in the host's order, and
+// returns the number of entries offered (capped). With kopiera the entries loadNr .. loadNr
+// + 44 are copied into filLista.
+int lasKatalog(bool kopiera)
+{
+    if (kopiera)
+        for (filListaStruct& f : filhant.filLista) {
+            f.dirFlag = 0;
+            f.name[0] = 0;
+        }
+    bool rot = arRoten();
+    int nr = 0;
+    for (int pass = 0; pass < 2 && nr < kFilhMaxAnt; pass++) {
+        DIR* d = opendir(".");
+        if (d == nullptr)
+            continue;
+        while (nr < kFilhMaxAnt) {
+            const dirent* e = readdir(d);
+            if (e == nullptr)
+                break;
+            if (!erbjuds(d, e, pass, rot))
+                continue;
+            int i = nr - filhant.loadNr;
+            if (kopiera && i >= 0 && i < kFilhLista) {
+                filhant.filLista[i].dirFlag = pass == 0;
+                std::snprintf(filhant.filLista[i].name, kHostNamnLen, "%s", e->d_name);
+            }
+            nr++;
+        }
+        closedir(d);
+    }
+    return nr;
+}
+
+void findFiles()
+{
+    filhant.antFiles = lasKatalog(false);
+    filhant.maxNr = filhant.antFiles > kFilhRader ? filhant.antFiles - kFilhRader : 0;
+}
+
+void loadFiles(int startNr)
+{
+    int hogst = filhant.antFiles > kFilhLista ? filhant.antFiles - kFilhLista : 0;
+    filhant.loadNr = startNr < 0 ? 0 : startNr > hogst ? hogst : startNr;
+    lasKatalog(true);
+}
+
+void getAntFiles()
+{
+    findFiles();
+    filhant.topNr = 0;
+    loadFiles(0);
+}
+
+}  // namespace
+
+// [SECTION] drawing: skrivFilnamn, skrivAllFilnamn, countBarPos, ritaScrollBar, satPil,
+// setFilNr, skrivPath, visaFaltText
+
+namespace {
+
+// The row text of an entry: "(name)" for a directory, " name    .ext" for a file; a name too
+// long for the row is shortened with "~".
+void byggRad(char* rad, int radLen, const filListaStruct* f)
+{
+    char v[kHostNamnLen];
+    gHostTillCP437(v, sizeof v, f->name);
+    if (f->dirFlag) {
+        gKortaNamn(v, kRadTecken - 2);
+        std::snprintf(rad, radLen, "(%.12s)", v);
+        return;
+    }
+    char* punkt = std::strrchr(v, '.');
+    int extLen = punkt != nullptr ? static_cast<int>(std::strlen(punkt)) : 0;
+    if (punkt != nullptr && extLen <= kRadTecken - 9) {
+        char ext[kRadTecken];
+        std::snprintf(ext, sizeof ext, "%s", punkt);
+        *punkt = 0;
+        gKortaNamn(v, 8);
+        std::snprintf(rad, radLen, " %-8.8s%.5s", v, ext);
+        return;
+    }
+    gKortaNamn(v, kRadTecken - 1);
+    std::snprintf(rad, radLen, " %.13s", v);
+}
+
+// Entry nr (an index of the whole listing) in visible row r, in colour col.
+void skrivFilnamn(int r, int nr, int col)
+{
+    int i = nr - filhant.loadNr;
+    if (r < 0 || r >= kFilhRader || i < 0 || i >= kFilhLista)
+        return;
+    char rad[kRadTecken + 1];
+    byggRad(rad, sizeof rad, &filhant.filLista[i]);
+    int y = kRadY + kRadSteg * r;
+    gHideMouse();
+    setfillstyle(SOLID_FILL, 0);
+    bar(kListX1 + 2, y, kListX2 - 2, y + 7);
+    setcolor(col);
+    outtextxy(kRadX, y, rad);
+    gShowMouse();
+}
+
+void skrivAllFilnamn(int start)
+{
+    int n = filhant.antFiles < kFilhRader ? filhant.antFiles : kFilhRader;
+    gHideMouse();
+    gSuddaLowDialogInne(kListX1, kListY1, kListX2, kListY2);
+    for (int r = 0; r < n; r++)
+        skrivFilnamn(r, start + r, kColRad);
+    gShowMouse();
+}
+
+void countBarPos(int nr)
+{
+    if (filhant.antFiles > kFilhRader) {
+        float q = static_cast<float>(nr) / static_cast<float>(filhant.antFiles - kFilhRader);
+        filhant.barYPos = static_cast<int>(q * 108.0f + 66.0f);
+    } else {
+        filhant.barYPos = kBarMin;
+    }
+}
+
+void ritaScrollBar(int col)
+{
+    gHideMouse();
+    if (col <= 0) {
+        gSuddaLowDialogInne(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+        gShowMouse();
+        return;
+    }
+    int y1 = filhant.barYPos, y2 = filhant.barYPos + kBarHojd;
+    if (filhant.maxNr == 0) {
+        y1 = kBarMin;
+        y2 = kBarBotten;
+    }
+    setcolor(255);
+    line(kBarX1, y1, kBarX2, y1);
+    line(kBarX1, y1, kBarX1, y2);
+    setcolor(253);
+    line(kBarX2, y1 + 1, kBarX2, y2);
+    line(kBarX1 + 1, y2, kBarX2, y2);
+    setfillstyle(SOLID_FILL, 254);
+    bar(kBarX1 + 1, y1 + 1, kBarX2 - 1, y2 - 1);
+    gShowMouse();
+}
+
+// An arrow is redrawn only when its state changes.
+void satPil(int nr, bool enabled)
+{
+    knappStruct* k = &filhKnapp[nr];
+    if (k->enabled == (enabled ? 1 : 0))
+        return;
+    k->enabled = enabled ? 1 : 0;
+    k->nedtryckt = 0;
+    ritaKnapp(k);
+}
+
+// Every move of the list goes through here; returns the new top row.
+int setFilNr(int nr)
+{
+    if (nr > filhant.maxNr)
+        nr = filhant.maxNr;
+    if (nr < 0)
+        nr = 0;
+    gHideMouse();
+    satPil(FILH_UPP, nr > 0);
+    satPil(FILH_NER, nr < filhant.maxNr);
+    if (nr < filhant.loadNr || nr > filhant.loadNr + 2 * kFilhRader)
+        loadFiles(nr - kFilhRader);
+    skrivAllFilnamn(nr);
+    ritaScrollBar(0);
+    countBarPos(nr);
+    ritaScrollBar(1);
+    gShowMouse();
+    return nr;
+}
+
+void skrivPath()
+{
+    char cwd[kHostPathLen];
+    if (getcwd(cwd, sizeof cwd) == nullptr)
+        cwd[0] = 0;
+    char v[kHostPathLen];
+    gHostTillCP437(v, sizeof v, cwd);
+    int n = static_cast<int>(std::strlen(v));
+    char rad[kPathTecken + 1];
+    if (n > kPathTecken)
+        std::snprintf(rad, sizeof rad, "...%s", v + n - (kPathTecken - 3));
+    else
+        std::snprintf(rad, sizeof rad, "%s", v);
+    gHideMouse();
+    setfillstyle(SOLID_FILL, 254);
+    bar(kPathX1, kPathY1, kPathX2, kPathY2);
+    setcolor(0);
+    outtextxy(kPathX1, kPathY1, rad);
+    gShowMouse();
+}
+
+// The field shows gFilhName; rita also draws it.
+void visaFaltText(bool rita)
+{
+    visatNamn(filhEditText, sizeof filhEditText, gFilhName, kFilhEditLen);
+    if (rita)
+        gRitaEditTexter(filhEdit, 1);
+}
+
+}  // namespace
+
+// [SECTION] drives and directories: bytDrive, bytDir, checkFilter, driveKnapp
+
+namespace {
+
+// 0 on success, 1 on failure. The host's one tree is drive C:, its root "/"; A:, B:, D: are
+// offered only where gDriveInfo says so, and no other drive exists.
+int bytDrive(const char* name)
+{
+    int d = name[0] >= 'a' ? name[0] - 'a' : name[0] - 'A';
+    if (d < 0 || d > 25)
+        return 1;
+    if (d <= 3 && (gDriveInfo & gBits[d]) == 0)
+        return 1;
+    if (d != kDriveC)
+        return 1;
+    return chdir("/") == 0 ? 0 : 1;
+}
+
+// 0 on success, 1 on failure; a trailing separator is tolerated.
+int bytDir(const char* name)
+{
+    if (name[0] == 0)
+        return 1;
+    if (chdir(name) == 0)
+        return 0;
+    size_t n = std::strlen(name);
+    if (n > 1 && (name[n - 1] == '/' || name[n - 1] == '\\')) {
+        char kort[kHostPathLen];
+        std::snprintf(kort, sizeof kort, "%.*s", static_cast<int>(n - 1), name);
+        return chdir(kort) == 0 ? 0 : 1;
+    }
+    return 1;
+}
+
+// A name with a wildcard becomes the new pattern: 1; else 0.
+int checkFilter(const char* name)
+{
+    if (std::strchr(name, '*') == nullptr && std::strchr(name, '?') == nullptr)
+        return 0;
+    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", name);
+    return 1;
+}
+
+void driveKnapp(int drive)
+{
+    char name[3] = {static_cast<char>('A' + drive), ':', 0};
+    bytDrive(name);
+    getAntFiles();
+    gRitaNyFilhanterare();
+}
+
+}  // namespace
+
+// [SECTION] input: checkFilnamn, checkScrollbar, incDecFilPil, checkKeyb, editFilhEdit
+
+namespace {
+
+bool iListan(int x, int y)
+{
+    return x > kListX1 && x < kListX2 && y > kListHitY1 && y < kListHitY2;
+}
+
+// A taken list entry: a file is chosen (or, during a double click, accepted); a directory
+// is entered.
+void taEntry(int nr)
+{
+    int i = nr - filhant.loadNr;
+    if (i < 0 || i >= kFilhLista)
+        return;
+    filListaStruct f = filhant.filLista[i];
+    if (!f.dirFlag) {
+        if (filhDbClickCnt > 0) {
+            if (namnLika(f.name, gFilhName))
+                filhRetVal = 1;
+        } else {
+            std::snprintf(gFilhName, sizeof gFilhName, "%s", f.name);
+            visaFaltText(true);
+        }
+    } else if (bytDir(f.name) == 0) {
+        getAntFiles();
+        gRitaNyFilhanterare();
+    }
+    filhDbClickCnt = kDbClickTicks;
+    filhOldClock = hostClock();
+}
+
+// The row under the pointer is shown pressed while the button is held on it; a release on
+// it takes the entry. The double-click period runs out by clock ticks.
+void checkFilnamn()
+{
+    gDoMouseThing();
+    if (gGetMouseBtn() != 0 && iListan(gMx, gMy)) {
+        int r = (gMy - kListHitY1) / kRadSteg;
+        int nr = filhant.topNr + r;
+        if (nr < filhant.antFiles) {
+            skrivFilnamn(r, nr, kColRadNere);
+            bool nere = true;
+            while (gGetMouseBtn() != 0) {
+                gDoMouseThing();
+                bool pa = iListan(gMx, gMy) && (gMy - kListHitY1) / kRadSteg == r;
+                if (pa != nere) {
+                    nere = pa;
+                    skrivFilnamn(r, nr, nere ? kColRadNere : kColRad);
+                }
+            }
+            if (nere) {
+                skrivFilnamn(r, nr, kColRad);
+                taEntry(nr);
+            }
+        }
+    }
+    long nu = hostClock();
+    if (filhDbClickCnt > 0 && nu != filhOldClock) {
+        long gatt = nu - filhOldClock;
+        filhDbClickCnt = gatt >= filhDbClickCnt || gatt < 0 ? 0 : filhDbClickCnt - static_cast<int>(gatt);
+        filhOldClock = nu;
+    }
+}
+
+void flyttaTummen(int y)
+{
+    gHideMouse();
+    ritaScrollBar(0);
+    filhant.barYPos = y;
+    ritaScrollBar(1);
+    gShowMouse();
+}
+
+// The thumb follows the pointer and the list follows on release; the track above or below
+// it pages by 15 rows, repeated after 10 ticks while the button stays down.
+void checkScrollbar()
+{
+    gDoMouseThing();
+    if (filhant.maxNr <= 0 || gGetMouseBtn() == 0)
+        return;
+    if (gMx < kBarX1 || gMx > kBarX2 || gMy < kBarMin || gMy > kBarBotten)
+        return;
+    if (gMy >= filhant.barYPos && gMy < filhant.barYPos + kBarHojd + 1) {
+        int grepp = gMy - filhant.barYPos, start = filhant.barYPos;
+        while (gGetMouseBtn() != 0) {
+            gDoMouseThing();
+            int y = gMy - grepp;
+            y = y < kBarMin ? kBarMin : y > kBarMax ? kBarMax : y;
+            if (y != filhant.barYPos)
+                flyttaTummen(y);
+        }
+        int nr = static_cast<int>((filhant.antFiles - kFilhRader) *
+                                      ((filhant.barYPos - kBarMin) / 108.0) + 0.5);
+        if (nr == filhant.topNr && filhant.barYPos != start)
+            nr += filhant.barYPos > start ? 1 : -1;
+        filhant.topNr = setFilNr(nr);
+        return;
+    }
+    int steg = gMy < filhant.barYPos ? -kFilhRader : kFilhRader;
+    int pil = steg < 0 ? FILH_UPP : FILH_NER;
+    if (filhKnapp[pil].enabled)
+        filhant.topNr = setFilNr(filhant.topNr + steg);
+    long start = hostClock();
+    while (gGetMouseBtn() != 0) {
+        gDoMouseThing();
+        if (hostClock() - start >= kRepeatForst && filhKnapp[pil].enabled)
+            filhant.topNr = setFilNr(filhant.topNr + steg);
+    }
+}
+
+bool paKnapp(const knappStruct* k)
+{
+    return gMx >= k->x && gMx <= k->x + k->len * 8 + 8 && gMy >= k->y && gMy <= k->y + 14;
+}
+
+// One row up (which 0) or down (1) at once, again after 10 ticks and then every 2 while
+// the arrow is held; the arrow shows released while the pointer is off it.
+void incDecFilPil(int which, int knapp)
+{
+    int steg = which == 0 ? -1 : 1;
+    knappStruct* k = &filhKnapp[knapp];
+    filhant.topNr = setFilNr(filhant.topNr + steg);
+    long tid = hostClock();
+    int vanta = kRepeatForst;
+    while (gGetMouseBtn() != 0) {
+        gDoMouseThing();
+        bool pa = paKnapp(k) && k->enabled;
+        if (pa != (k->nedtryckt != 0)) {
+            k->nedtryckt = pa ? 1 : 0;
+            ritaKnapp(k);
+        }
+        long nu = hostClock();
+        if (pa && nu - tid >= vanta) {
+            filhant.topNr = setFilNr(filhant.topNr + steg);
+            tid = nu;
+            vanta = kRepeatSedan;
+        }
+    }
+    if (k->nedtryckt) {
+        k->nedtryckt = 0;
+        ritaKnapp(k);
+    }
+}
+
+void checkKeyb()
+{
+    if (!hostKbhit())
+        return;
+    int ch = hostGetch();
+    if (ch == KEY_ESC) {
+        filhRetVal = 2;
+        return;
+    }
+    if (ch != 0)
+        return;
+    bool upp = filhKnapp[FILH_UPP].enabled, ner = filhKnapp[FILH_NER].enabled;
+    int top = filhant.topNr;
+    switch (hostGetch()) {
+    case SCAN_HOME:
+        if (upp)
+            filhant.topNr = setFilNr(0);
+        break;
+    case SCAN_UP:
+        if (upp)
+            filhant.topNr = setFilNr(top - 1);
+        break;
+    case SCAN_PGUP:
+        if (upp)
+            filhant.topNr = setFilNr(top - kFilhRader);
+        break;
+    case SCAN_END:
+        if (ner)
+            filhant.topNr = setFilNr(filhant.maxNr);
+        break;
+    case SCAN_DOWN:
+        if (ner)
+            filhant.topNr = setFilNr(top + 1);
+        break;
+    case SCAN_PGDN:
+        if (ner)
+            filhant.topNr = setFilNr(top + kFilhRader);
+        break;
+    default:
+        break;
+    }
+}
+
+// The parts of a typed name: drive letter (0 for none), directory with its trailing "/",
+// name and extension with its dot.
+struct namnDelarStruct {
+    char drive;
+    char dir[kHostPathLen];
+    char name[kHostNamnLen];
+    char ext[kHostNamnLen];
+};
+
+void delaExt(namnDelarStruct* d, const char* namnExt)
+{
+    const char* punkt = std::strrchr(namnExt, '.');
+    int n = punkt != nullptr ? static_cast<int>(punkt - namnExt) : static_cast<int>(std::strlen(namnExt));
+    std::snprintf(d->name, sizeof d->name, "%.*s", n, namnExt);
+    std::snprintf(d->ext, sizeof d->ext, "%s", punkt != nullptr ? punkt : "");
+}
+
+// A typed path: "\" and "/" separate, a leading "X:" is a drive and "C:" the root, and a
+// last part "." or ".." is a directory.
+void delaNamn(namnDelarStruct* d, char* text)
+{
+    for (char* p = text; *p != 0; p++)
+        if (*p == '\\')
+            *p = '/';
+    d->drive = 0;
+    if (((text[0] >= 'a' && text[0] <= 'z') || (text[0] >= 'A' && text[0] <= 'Z')) && text[1] == ':') {
+        d->drive = text[0];
+        text += 2;
+    }
+    char* sista = std::strrchr(text, '/');
+    const char* namnExt = sista != nullptr ? sista + 1 : text;
+    if (std::strcmp(namnExt, ".") == 0 || std::strcmp(namnExt, "..") == 0)
+        namnExt = text + std::strlen(text);
+    int dirLen = static_cast<int>(namnExt - text);
+    std::snprintf(d->dir, sizeof d->dir, "%s%.*s", d->drive != 0 && text[0] != '/' ? "/" : "",
+                  dirLen, text);
+    delaExt(d, namnExt);
+}
+
+// After the name field was edited: a drive or directory is entered, a wildcard name becomes
+// the pattern, a plain name the chosen file (with the automatic extension when it has none).
+void editFilhEdit()
+{
+    gEdit(&filhEdit[0]);
+    namnDelarStruct d;
+    char visad[kFilhEditLen + 1];
+    visatNamn(visad, sizeof visad, gFilhName, kFilhEditLen);
+    if (gFilhName[0] != 0 && std::strcmp(visad, filhEditText) == 0) {
+        // Untouched: the real name, which the field may show shortened or with "?".
+        d.drive = 0;
+        d.dir[0] = 0;
+        delaExt(&d, gFilhName);
+    } else {
+        char text[kHostPathLen];
+        gCP437TillHost(text, sizeof text, filhEditText);
+        delaNamn(&d, text);
+    }
+    if (d.ext[0] == 0 && d.name[0] != 0)
+        std::snprintf(d.ext, sizeof d.ext, "%s", autoExt);
+    char t[kHostNamnLen];
+    std::snprintf(t, sizeof t, "%s", d.name);
+    size_t tn = std::strlen(t);
+    std::snprintf(t + tn, sizeof t - tn, "%s", d.ext);
+    std::snprintf(gFilhName, sizeof gFilhName, "%s", t);
+
+    bool bytt = false;
+    if (d.drive != 0 || d.dir[0] != 0) {
+        char forra[kHostPathLen];
+        bool harForra = getcwd(forra, sizeof forra) != nullptr;
+        if (d.drive != 0) {
+            char dn[3] = {d.drive, ':', 0};
+            if (bytDrive(dn) != 0)
+                return;
+        }
+        if (d.dir[0] != 0 && bytDir(d.dir) != 0) {
+            // The drive's root was entered on the way: go back, the path is refused whole.
+            if (d.drive != 0 && harForra)
+                bytDir(forra);
+            return;
+        }
+        bytt = true;
+    }
+    if (t[0] == 0) {
+        gFilhName[0] = 0;
+    } else if (bytDir(t) == 0) {
+        gFilhName[0] = 0;
+        bytt = true;
+    } else if (checkFilter(t)) {
+        gFilhName[0] = 0;
+        bytt = true;
+    }
+    if (bytt) {
+        getAntFiles();
+        gRitaNyFilhanterare();
+    }
+    visaFaltText(true);
+}
+
+}  // namespace
+
+// [SECTION] entry points
+
+void gSetAutoExt(const char* ext)
+{
+    std::snprintf(autoExt, sizeof autoExt, "%s", ext != nullptr ? ext : "");
+}
+
+void gInitFilhanterare(const char* filter, const char* fName)
+{
+    for (int d = 0; d < 4; d++) {
+        filhKnapp[FILH_DRIVE_A + d].enabled = (gDriveInfo & gBits[d]) != 0;
+        filhKnapp[FILH_DRIVE_A + d].nedtryckt = 0;
+    }
+    filhKnapp[FILH_UPP].nedtryckt = 0;
+    filhKnapp[FILH_NER].nedtryckt = 0;
+    std::snprintf(gFilhName, sizeof gFilhName, "%s", fName != nullptr ? fName : "");
+    visaFaltText(false);
+    filhEdit[0].curPos = -1;
+    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", filter != nullptr ? filter : "");
+    filhant.barYPos = kBarMin;
+    getAntFiles();
+}
+
+void gReInitFilhanterare(const char* filter, const char* fName)
+{
+    std::snprintf(gFilhName, sizeof gFilhName, "%s", fName != nullptr ? fName : "");
+    visaFaltText(false);
+    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", filter != nullptr ? filter : "");
+    findFiles();
+    if (filhant.topNr > filhant.maxNr)
+        filhant.topNr = filhant.maxNr;
+    loadFiles(filhant.topNr);
+}
+
+void gRitaFilhanterare()
+{
+    gHideMouse();
+    gRitaDialog(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+    gRitaLowDialog(kListX1, kListY1, kListX2, kListY2);
+    gRitaLowDialog(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+    gRitaEditRutor(filhEdit, 1);
+    gRitaKnappar(filhKnapp, FILH_KNAPPAR);
+    gRitaEditTexter(filhEdit, 1);
+    gRitaNyFilhanterare();
+    gShowMouse();
+}
+
+void gRitaNyFilhanterare()
+{
+    gHideMouse();
+    filhant.topNr = setFilNr(filhant.topNr);
+    skrivPath();
+    gShowMouse();
+}
+
+int gCheckFilhanterare()
+{
+    filhRetVal = 0;
+    checkFilnamn();
+    checkScrollbar();
+    checkKeyb();
+    int knapp = gCheckKnappar(filhKnapp, FILH_KNAPPAR);
+    switch (knapp) {
+    case FILH_UPP:
+        incDecFilPil(0, FILH_UPP);
+        break;
+    case FILH_NER:
+        incDecFilPil(1, FILH_NER);
+        break;
+    case FILH_DRIVE_A:
+    case FILH_DRIVE_B:
+    case FILH_DRIVE_C:
+    case FILH_DRIVE_D:
+        driveKnapp(knapp - FILH_DRIVE_A);
+        break;
+    default:
+        break;
+    }
+    if (gCheckEditRutor(filhEdit, 1) == 0)
+        editFilhEdit();
+    return filhRetVal;
+}
+
+// [SECTION] name check: gCheckFilnamnOk
+
+namespace {
+
+struct charListStruct {
+    uint8_t min, max;
+};
+
+// Bytes a name may not hold: controls and blank, " * + , / : ; < = > ? [ \ ] | and DEL.
+const charListStruct charList[8] = {
+    {0x00, 0x20}, {0x22, 0x22}, {0x2A, 0x2C}, {0x2F, 0x2F},
+    {0x3A, 0x3F}, {0x5B, 0x5D}, {0x7C, 0x7C}, {0x7F, 0x7F},
+};
+
+bool otillatetTecken(unsigned char c)
+{
+    for (const charListStruct& r : charList)
+        if (c >= r.min && c <= r.max)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int gCheckFilnamnOk(const char* fName, int typ)
+{
+    if (typ != 0 && typ != 1)
+        gDoIntError(INT_ERR_TYP);
+    if (fName == nullptr || fName[0] == 0) {
+        g1ValDialog(1404, "Okej", "", DLG_ERROR);
+        return 0;
+    }
+    char rubrik[kHostNamnLen];
+    visatNamn(rubrik, sizeof rubrik, fName, kRubrikTecken);
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(fName); *p != 0; p++) {
+        if (otillatetTecken(*p)) {
+            g1ValDialog(1401, "Okej", rubrik, DLG_ERROR);
+            return 0;
+        }
+    }
+    struct stat st;
+    if (lstat(fName, &st) != 0)
+        return 1;
+    if (typ == 0)
+        return g2ValDialog(1402, "Forts\x84tt", rubrik, DLG_WARNING);
+    g1ValDialog(1403, "Suck!!", rubrik, DLG_ERROR);
+    return 0;
+}

@@ -1,0 +1,50 @@
+// filhant — the file manager: the one file-selection panel in the left part of a work dialog.
+// The list of the current directory (sub-directories first, then files matching a pattern)
+// with its scroll bar, the drive buttons, the path line and the name field. Names and paths
+// are kept in host form (UTF-8, "/"); the screen shows them in code page 437 (files/hostname).
+// Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
+// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk. Calls display/, ui/, shell/, host/.
+#pragma once
+#include <cstdint>
+
+#include "files/hostname.h"
+#include "ui/knapp.h"
+
+constexpr int kFilhRader = 15;    // visible rows of the list
+constexpr int kFilhLista = 45;    // entries held around the visible rows
+constexpr int kFilhMaxAnt = 32766;  // most entries a directory offers
+constexpr int kFilhEditLen = 17;  // characters of the name field
+
+struct filListaStruct {
+    uint8_t dirFlag : 1;      // 1 sub-directory, 0 file
+    char name[kHostNamnLen];  // the host's name, UTF-8
+};
+
+struct filhantStruct {
+    int antFiles;  // entries offered: sub-directories plus matching files
+    int maxNr;     // largest top index: antFiles - 15, not below 0
+    int loadNr;    // index of the entry in filLista[0]
+    int topNr;     // index of the entry in the first visible row
+    char filter[kHostNamnLen];  // pattern for the files ("*.PRJ"), host form
+    int barYPos;   // top edge of the scroll thumb, 66..174
+    filListaStruct filLista[kFilhLista];  // entries loadNr .. loadNr + 44
+};
+
+enum { FILH_UPP, FILH_NER, FILH_DRIVE_A, FILH_DRIVE_B, FILH_DRIVE_C, FILH_DRIVE_D, FILH_KNAPPAR };
+
+extern filhantStruct filhant;              // the list state
+extern char gFilhName[kHostNamnLen];       // the chosen name, no directory, host form
+extern char autoExt[5];                    // extension given to a typed name without one
+extern long filhOldClock;                  // clock last seen by the double-click timer
+extern int filhDbClickCnt;                 // a double click is possible while above 0
+extern int filhRetVal;                     // the result of the current poll
+extern knappStruct filhKnapp[FILH_KNAPPAR];  // arrows and drive buttons
+extern editStruct filhEdit[1];             // the name field
+
+void gSetAutoExt(const char* ext);
+void gInitFilhanterare(const char* filter, const char* fName);
+void gReInitFilhanterare(const char* filter, const char* fName);
+void gRitaFilhanterare();
+void gRitaNyFilhanterare();
+int gCheckFilhanterare();                  // 0 nothing, 1 file accepted, 2 Esc
+int gCheckFilnamnOk(const char* fName, int typ);  // typ 0 write, 1 create new; 0 = refuse

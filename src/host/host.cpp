@@ -1,0 +1,208 @@
+// host — the shared half of the host layer: video memory, the DAC, the key queue, the mouse's
+// confinement range, the frame conversion, the PNG screenshot writer, and the choice of backend
+// (host_sdl.cpp: the window; host_headless.cpp: the script host) that every call is passed to.
+// Entry points: all of host.h. Calls the two backends and libpng; never SDL.
+#include "host/host.h"
+
+#include "host/host_frame.h"
+#include "host/host_internal.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+uint8_t hostVram[kScreenW * kScreenH];
+uint8_t hostDac[256][3];
+
+enum { BACKEND_NONE, BACKEND_WINDOW, BACKEND_SCRIPT };
+static int hostBackend = BACKEND_NONE;  // which backend is open
+
+// [SECTION] Open and close
+
+bool hostOpen(const HostOptions& opt, char* why, int whyLen) {
+    if (hostBackend != BACKEND_NONE) hostClose();
+    if (why && whyLen > 0) why[0] = 0;
+    hostClearKeys();
+    hostRangeX0 = 0; hostRangeX1 = kScreenW - 1;
+    hostRangeY0 = 0; hostRangeY1 = kScreenH - 1;
+    bool ok = opt.headless ? hostScriptOpen(opt, why, whyLen) : hostWindowOpen(opt, why, whyLen);
+    if (ok) hostBackend = opt.headless ? BACKEND_SCRIPT : BACKEND_WINDOW;
+    return ok;
+}
+
+void hostClose() {
+    if (hostBackend == BACKEND_WINDOW) hostWindowClose();
+    if (hostBackend == BACKEND_SCRIPT) hostScriptClose();
+    hostBackend = BACKEND_NONE;
+    hostClearKeys();
+}
+
+bool hostIsHeadless() { return hostBackend == BACKEND_SCRIPT; }
+
+void hostSetDac(int index, int r, int g, int b) {
+    if (index < 0 || index > 255) return;
+    hostDac[index][0] = uint8_t(r & 63);
+    hostDac[index][1] = uint8_t(g & 63);
+    hostDac[index][2] = uint8_t(b & 63);
+}
+
+// [SECTION] Mouse
+
+int hostRangeX0 = 0, hostRangeX1 = kScreenW - 1, hostRangeY0 = 0, hostRangeY1 = kScreenH - 1;
+
+int hostClampX(int x) { return x < hostRangeX0 ? hostRangeX0 : x > hostRangeX1 ? hostRangeX1 : x; }
+int hostClampY(int y) { return y < hostRangeY0 ? hostRangeY0 : y > hostRangeY1 ? hostRangeY1 : y; }
+
+int hostMouseRead(int* x, int* y) {
+    switch (hostBackend) {
+    case BACKEND_WINDOW: return hostWindowMouseRead(x, y);
+    case BACKEND_SCRIPT: return hostScriptMouseRead(x, y);
+    default:
+        *x = hostClampX(kScreenW / 2);
+        *y = hostClampY(kScreenH / 2);
+        return 0;
+    }
+}
+
+int hostMouseButtonCount() { return 3; }
+
+void hostMouseWarp(int x, int y) {
+    if (hostBackend == BACKEND_WINDOW) hostWindowMouseWarp(x, y);
+    if (hostBackend == BACKEND_SCRIPT) hostScriptMouseWarp(x, y);
+}
+
+// The range is kept on the screen and in order, as the mouse driver swaps a reversed pair.
+void hostMouseRange(int xmin, int xmax, int ymin, int ymax) {
+    auto fit = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    if (xmin > xmax) std::swap(xmin, xmax);
+    if (ymin > ymax) std::swap(ymin, ymax);
+    hostRangeX0 = fit(xmin, kScreenW - 1);
+    hostRangeX1 = fit(xmax, kScreenW - 1);
+    hostRangeY0 = fit(ymin, kScreenH - 1);
+    hostRangeY1 = fit(ymax, kScreenH - 1);
+    if (hostBackend == BACKEND_SCRIPT) hostScriptRangeChanged();
+}
+
+// [SECTION] Keyboard
+
+static int keyQueue[64];     // getch codes waiting, a ring
+static int keyHead, keyLen;  // first code, number of codes
+
+bool hostPushCodes(const int* codes, int n) {
+    if (keyLen + n > int(sizeof keyQueue / sizeof keyQueue[0])) return false;
+    for (int i = 0; i < n; i++) keyQueue[(keyHead + keyLen++) % 64] = codes[i] & 0xFF;
+    return true;
+}
+
+int hostKeyCount() { return keyLen; }
+
+int hostPopKey() {
+    if (keyLen == 0) return -1;
+    int c = keyQueue[keyHead];
+    keyHead = (keyHead + 1) % 64;
+    keyLen--;
+    return c;
+}
+
+void hostClearKeys() { keyHead = keyLen = 0; }
+
+bool hostKbhit() {
+    switch (hostBackend) {
+    case BACKEND_WINDOW: return hostWindowKbhit();
+    case BACKEND_SCRIPT: return hostScriptKbhit();
+    default: return keyLen > 0;
+    }
+}
+
+// Without a backend nothing can ever arrive, so a waiting caller gets Esc rather than hanging.
+int hostGetch() {
+    switch (hostBackend) {
+    case BACKEND_WINDOW: return hostWindowGetch();
+    case BACKEND_SCRIPT: return hostScriptGetch();
+    default: return keyLen > 0 ? hostPopKey() : 27;
+    }
+}
+
+uint16_t hostShiftState() {
+    switch (hostBackend) {
+    case BACKEND_WINDOW: return hostWindowShiftState();
+    case BACKEND_SCRIPT: return hostScriptShiftState();
+    default: return 0;
+    }
+}
+
+// [SECTION] Clock
+
+long hostClock() {
+    switch (hostBackend) {
+    case BACKEND_WINDOW: return hostWindowClock();
+    case BACKEND_SCRIPT: return hostScriptClock();
+    default: return 0;
+    }
+}
+
+void hostWaitTicks(int n) {
+    if (n <= 0) return;
+    if (hostBackend == BACKEND_WINDOW) hostWindowWaitTicks(n);
+    if (hostBackend == BACKEND_SCRIPT) hostScriptWaitTicks(n);
+}
+
+void hostWaitMicros(unsigned us) {
+    if (us == 0) return;
+    if (hostBackend == BACKEND_WINDOW) hostWindowWaitMicros(us);
+    if (hostBackend == BACKEND_SCRIPT) hostScriptWaitMicros(us);
+}
+
+bool hostTakeQuitRequest() { return hostBackend == BACKEND_WINDOW && hostWindowTakeQuit(); }
+
+// [SECTION] Frame and screenshot
+
+static inline uint8_t dacTo8(uint8_t v) { return uint8_t((v & 63) * 4 + (v & 63) / 16); }
+
+void hostRenderRows(uint32_t* rgb, int y0, int y1) {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++)
+        lut[i] = uint32_t(dacTo8(hostDac[i][0])) << 16 | uint32_t(dacTo8(hostDac[i][1])) << 8 |
+                 dacTo8(hostDac[i][2]);
+    for (int i = y0 * kScreenW; i < (y1 + 1) * kScreenW; i++) rgb[i] = lut[hostVram[i]];
+}
+
+void hostRenderFrame(uint32_t* rgb) { hostRenderRows(rgb, 0, kScreenH - 1); }
+
+// Written beside the target and renamed over it, so no half-written file is ever left.
+bool hostScreenshot(const char* path) {
+    if (!path || !*path) return false;
+    std::string tmp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) { close(fd); unlink(tmp.c_str()); return false; }
+
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = kScreenW;
+    img.height = kScreenH;
+    img.format = PNG_FORMAT_RGB_COLORMAP;
+    img.colormap_entries = 256;
+    uint8_t cmap[256 * 3];
+    for (int i = 0; i < 256; i++)
+        for (int c = 0; c < 3; c++) cmap[i * 3 + c] = dacTo8(hostDac[i][c]);
+    bool ok = png_image_write_to_stdio(&img, f, 0, hostVram, kScreenW, cmap) != 0;
+    png_image_free(&img);
+    ok = fflush(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    if (ok) ok = rename(tmp.c_str(), path) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}

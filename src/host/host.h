@@ -1,0 +1,58 @@
+// host — the only layer that talks to the operating system's display, input and clock.
+// Everything above it sees a 640x480 byte array (video memory), a 256-entry DAC of 6-bit
+// components, a three-button mouse, a DOS-style key queue and a clock of 18.2 ticks a second.
+// Two backends implement it: the SDL2 window (host_sdl.cpp) and the headless script host
+// (host_headless.cpp); host.cpp holds the shared state and picks the backend.
+// Calls nothing above itself.
+#pragma once
+#include <cstdint>
+
+constexpr int kScreenW = 640;
+constexpr int kScreenH = 480;
+
+extern uint8_t hostVram[kScreenW * kScreenH];  // video memory, pixel (x, y) at y*640 + x
+extern uint8_t hostDac[256][3];                // the display's colour table, components 0..63
+
+struct HostOptions {
+    bool headless = false;
+    const char* scriptPath = nullptr;  // headless: the script to play
+    int scale = 0;                     // window: integer scale factor, 0 = largest that fits
+    bool fullscreen = false;
+};
+
+// Opens the chosen backend. On failure returns false and puts the host's reason in why.
+bool hostOpen(const HostOptions& opt, char* why, int whyLen);
+void hostClose();
+bool hostIsHeadless();
+
+// DAC: one entry at a time, components 0..63 (higher bits ignored).
+void hostSetDac(int index, int r, int g, int b);
+
+// Mouse. Every read pumps the host's events and counts as a poll.
+int hostMouseRead(int* x, int* y);   // returns the buttons: bit 0 left, bit 1 right, bit 2 middle
+int hostMouseButtonCount();          // 3
+void hostMouseWarp(int x, int y);    // moves the pointer (clamped to the confinement range)
+void hostMouseRange(int xmin, int xmax, int ymin, int ymax);
+
+// Keyboard: DOS getch codes; an extended key is 0 followed by its PC scan code.
+bool hostKbhit();                    // counts as a poll
+int hostGetch();                     // waits (sleeping) until a code is there
+uint16_t hostShiftState();           // the PC keyboard's extended shift-state word
+
+// Clock: ticks of 1/18.2 s since the host was opened.
+long hostClock();
+void hostWaitTicks(int n);           // until the tick counter has changed n times
+void hostWaitMicros(unsigned us);
+
+// True once after the user closed the window (the shell then asks to end as "Avsluta" does).
+bool hostTakeQuitRequest();
+
+// Headless only.
+bool hostScreenshot(const char* path);   // 8-bit indexed PNG, palette from the DAC
+void hostSetScriptEndStatus(int status); // exit status when the script has been played (0)
+
+// Headless, in process (tests): more script lines to play; several lines may be given at once.
+void hostHeadlessFeed(const char* scriptText);
+// Called instead of ending the process when the script has been played and the program has
+// settled; a test's hook typically throws to get back out of a modal loop.
+void hostHeadlessSetEndHook(void (*hook)());

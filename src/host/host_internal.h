@@ -1,0 +1,41 @@
+// host_internal — what the files of the host layer share among themselves: the key queue, the
+// confinement range and the two backends' halves of the interface. Not for other modules.
+#pragma once
+#include "host/host.h"
+
+// [SECTION] Key queue (host.cpp)
+bool hostPushCodes(const int* codes, int n);  // all n getch codes, or none when full
+int hostKeyCount();
+int hostPopKey();                             // -1 when empty
+void hostClearKeys();
+
+// [SECTION] Confinement range (host.cpp)
+extern int hostRangeX0, hostRangeX1, hostRangeY0, hostRangeY1;  // reported positions stay inside
+int hostClampX(int x);
+int hostClampY(int y);
+
+// [SECTION] Window backend (host_sdl.cpp)
+bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen);
+void hostWindowClose();
+int hostWindowMouseRead(int* x, int* y);
+void hostWindowMouseWarp(int x, int y);
+bool hostWindowKbhit();
+int hostWindowGetch();
+uint16_t hostWindowShiftState();
+long hostWindowClock();
+void hostWindowWaitTicks(int n);
+void hostWindowWaitMicros(unsigned us);
+bool hostWindowTakeQuit();
+
+// [SECTION] Script host (host_headless.cpp)
+bool hostScriptOpen(const HostOptions& opt, char* why, int whyLen);
+void hostScriptClose();
+int hostScriptMouseRead(int* x, int* y);
+void hostScriptMouseWarp(int x, int y);
+void hostScriptRangeChanged();
+bool hostScriptKbhit();
+int hostScriptGetch();
+uint16_t hostScriptShiftState();
+long hostScriptClock();
+void hostScriptWaitTicks(int n);
+void hostScriptWaitMicros(unsigned us);

@@ -1,0 +1,491 @@
+// host_sdl — the window backend: an SDL2 window of 640x480 logical pixels scaled by a whole
+// factor, presented through SDL's software window surface (no GPU, no OpenGL), the pointer in
+// logical pixels, DOS getch codes from SDL's key and text events, a monotonic tick clock, and
+// sleeping instead of spinning when the program's polls find nothing new.
+// Entry points: the hostWindow* half of host_internal.h. The only file that includes SDL.
+// Calls host.cpp's key queue and frame conversion, and keymap.
+#include "host/host_frame.h"
+#include "host/host_internal.h"
+#include "host/keymap.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+// [SECTION] State
+
+constexpr int kIdlePolls = 200;  // polls in a row without news before a poll sleeps
+constexpr int kHoldBackPumps = 100;  // at most this long a button event waits for a read
+constexpr int kTickPolls = 25;   // polls after a wake by the clock before the next sleep
+
+static SDL_Window* sdlWindow;
+static uint32_t sdlFrame[kScreenW * kScreenH];     // the converted picture, XRGB8888
+static SDL_Surface* sdlFrameSurface;               // sdlFrame as a surface, for SDL's blit
+static uint8_t sdlShownVram[kScreenW * kScreenH];  // what the window shows now
+static uint8_t sdlShownDac[256][3];
+static bool sdlRedrawAll;         // the window lost its contents or changed size
+static int sdlScale = 1;          // current integer scale ...
+static int sdlOffX, sdlOffY;      // ... and letterbox offsets in window pixels
+static int sdlWindowScale = 1;    // the scale of the window when not full screen
+static bool sdlFullscreen;
+static uint64_t sdlOpenUs;        // monotonic time at open
+static uint64_t sdlFrameUs = 16667;  // one display refresh
+static uint64_t sdlLastPresentUs, sdlLastCheckUs;
+static int sdlPx, sdlPy;          // pointer in window pixels (outside the window while captured)
+static int sdlButtons;            // bit 0 left, bit 1 right, bit 2 middle
+static int sdlUnseen;             // buttons that changed since the program last read them
+static int sdlHeldBack;           // pumps in a row that kept a button event back
+static bool sdlQuit;              // the user closed the window
+static int sdlIdle;               // polls in a row that saw no new input
+static int sdlClockPolls = 1 << 30;  // polls since the program last read the clock
+static int sdlLastScan;           // PC scan code of the last key pressed
+static bool sdlDropText;          // the last key made its own code; its text is not wanted
+
+static uint64_t nowUs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+}
+
+// Time of tick k: ticks are 1/18.2 s, so tick k begins k * 10,000,000 / 182 microseconds in.
+static uint64_t tickUs(uint64_t k) { return sdlOpenUs + (k * 10000000u + 181) / 182; }
+
+static long clockAt(uint64_t t) { return long((t - sdlOpenUs) * 182 / 10000000u); }
+
+// [SECTION] Presenting
+
+// Scale and letterbox for the current window size.
+static void updateGeometry() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    int s = w / kScreenW < h / kScreenH ? w / kScreenW : h / kScreenH;
+    sdlScale = s < 1 ? 1 : s;
+    sdlOffX = (w - kScreenW * sdlScale) / 2;
+    sdlOffY = (h - kScreenH * sdlScale) / 2;
+    if (sdlOffX < 0) sdlOffX = 0;
+    if (sdlOffY < 0) sdlOffY = 0;
+}
+
+// Rows of video memory that differ from what is shown; false when nothing does.
+static bool findChange(int* y0, int* y1) {
+    if (sdlRedrawAll || memcmp(sdlShownDac, hostDac, sizeof sdlShownDac) != 0) {
+        *y0 = 0;
+        *y1 = kScreenH - 1;
+        return true;
+    }
+    if (memcmp(sdlShownVram, hostVram, sizeof sdlShownVram) == 0) return false;
+    int a = 0, b = kScreenH - 1;
+    while (memcmp(sdlShownVram + a * kScreenW, hostVram + a * kScreenW, kScreenW) == 0) a++;
+    while (memcmp(sdlShownVram + b * kScreenW, hostVram + b * kScreenW, kScreenW) == 0) b--;
+    *y0 = a;
+    *y1 = b;
+    return true;
+}
+
+static void present(int y0, int y1, uint64_t now) {
+    sdlLastPresentUs = sdlLastCheckUs = now;
+    SDL_Surface* ws = SDL_GetWindowSurface(sdlWindow);
+    if (!ws) return;
+    updateGeometry();
+    const int s = sdlScale;
+    if (sdlRedrawAll) SDL_FillRect(ws, nullptr, 0);
+    hostRenderRows(sdlFrame, y0, y1);
+    bool direct = (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
+                   ws->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                  ws->w >= sdlOffX + kScreenW * s && ws->h >= sdlOffY + kScreenH * s;
+    if (direct && SDL_LockSurface(ws) == 0) {
+        for (int y = y0; y <= y1; y++) {
+            const uint32_t* src = sdlFrame + y * kScreenW;
+            uint8_t* row = static_cast<uint8_t*>(ws->pixels) + size_t(sdlOffY + y * s) * ws->pitch;
+            uint32_t* dst = reinterpret_cast<uint32_t*>(row) + sdlOffX;
+            if (s == 1) {
+                memcpy(dst, src, kScreenW * 4);
+                continue;
+            }
+            uint32_t* d = dst;
+            for (int x = 0; x < kScreenW; x++)
+                for (int k = 0; k < s; k++) *d++ = src[x];
+            for (int k = 1; k < s; k++) memcpy(row + size_t(k) * ws->pitch + sdlOffX * 4, dst, size_t(kScreenW) * s * 4);
+        }
+        SDL_UnlockSurface(ws);
+    } else {
+        SDL_Rect from = {0, y0, kScreenW, y1 - y0 + 1};
+        SDL_Rect to = {sdlOffX, sdlOffY + y0 * s, kScreenW * s, (y1 - y0 + 1) * s};
+        SDL_BlitScaled(sdlFrameSurface, &from, ws, &to);
+    }
+    if (sdlRedrawAll) {
+        SDL_UpdateWindowSurface(sdlWindow);
+    } else {
+        SDL_Rect r = {sdlOffX, sdlOffY + y0 * s, kScreenW * s, (y1 - y0 + 1) * s};
+        SDL_UpdateWindowSurfaceRects(sdlWindow, &r, 1);
+    }
+    memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(y1 - y0 + 1) * kScreenW);
+    memcpy(sdlShownDac, hostDac, sizeof sdlShownDac);
+    sdlRedrawAll = false;
+}
+
+// Looks for changes at most once a refresh while the program is busy.
+static void presentIfDue(uint64_t now) {
+    if (now - sdlLastCheckUs < sdlFrameUs) return;
+    sdlLastCheckUs = now;
+    int y0, y1;
+    if (findChange(&y0, &y1)) present(y0, y1, now);
+}
+
+static void toggleFullscreen() {
+    sdlFullscreen = !sdlFullscreen;
+    SDL_SetWindowFullscreen(sdlWindow, sdlFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!sdlFullscreen) SDL_SetWindowSize(sdlWindow, kScreenW * sdlWindowScale, kScreenH * sdlWindowScale);
+    updateGeometry();
+    sdlRedrawAll = true;
+}
+
+// [SECTION] Events
+
+static uint16_t shiftStateOf(SDL_Keymod m) {
+    uint16_t s = 0;
+    if (m & KMOD_RSHIFT) s |= 0x0001;
+    if (m & KMOD_LSHIFT) s |= 0x0002;
+    if (m & KMOD_CAPS) s |= 0x0040;
+    if (m & KMOD_LCTRL) s |= 0x0100;
+    if (m & KMOD_LALT) s |= 0x0200;
+    if (m & KMOD_RCTRL) s |= 0x0400;
+    if (m & KMOD_RALT) s |= 0x0800;
+    return s;
+}
+
+// The named key of a scancode; the keypad's keys count as moving keys while Num Lock is off.
+static int namedKeyOf(SDL_Scancode sc, bool numLock) {
+    switch (sc) {
+    case SDL_SCANCODE_ESCAPE: return HOSTKEY_ESC;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return HOSTKEY_ENTER;
+    case SDL_SCANCODE_TAB: return HOSTKEY_TAB;
+    case SDL_SCANCODE_BACKSPACE: return HOSTKEY_BACKSPACE;
+    case SDL_SCANCODE_UP: return HOSTKEY_UP;
+    case SDL_SCANCODE_DOWN: return HOSTKEY_DOWN;
+    case SDL_SCANCODE_LEFT: return HOSTKEY_LEFT;
+    case SDL_SCANCODE_RIGHT: return HOSTKEY_RIGHT;
+    case SDL_SCANCODE_HOME: return HOSTKEY_HOME;
+    case SDL_SCANCODE_END: return HOSTKEY_END;
+    case SDL_SCANCODE_PAGEUP: return HOSTKEY_PGUP;
+    case SDL_SCANCODE_PAGEDOWN: return HOSTKEY_PGDN;
+    case SDL_SCANCODE_INSERT: return HOSTKEY_INS;
+    case SDL_SCANCODE_DELETE: return HOSTKEY_DEL;
+    case SDL_SCANCODE_F12: return HOSTKEY_F12;
+    default: break;
+    }
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return HOSTKEY_F1 + (sc - SDL_SCANCODE_F1);
+    if (numLock) return HOSTKEY_NONE;
+    switch (sc) {
+    case SDL_SCANCODE_KP_8: return HOSTKEY_UP;
+    case SDL_SCANCODE_KP_2: return HOSTKEY_DOWN;
+    case SDL_SCANCODE_KP_4: return HOSTKEY_LEFT;
+    case SDL_SCANCODE_KP_6: return HOSTKEY_RIGHT;
+    case SDL_SCANCODE_KP_7: return HOSTKEY_HOME;
+    case SDL_SCANCODE_KP_1: return HOSTKEY_END;
+    case SDL_SCANCODE_KP_9: return HOSTKEY_PGUP;
+    case SDL_SCANCODE_KP_3: return HOSTKEY_PGDN;
+    case SDL_SCANCODE_KP_0: return HOSTKEY_INS;
+    case SDL_SCANCODE_KP_PERIOD: return HOSTKEY_DEL;
+    default: return HOSTKEY_NONE;
+    }
+}
+
+// Keys that make a code of their own; everything else arrives as text input.
+static void handleKeyDown(const SDL_KeyboardEvent& k) {
+    SDL_Scancode sc = k.keysym.scancode;
+    SDL_Keymod m = SDL_Keymod(k.keysym.mod);
+    sdlLastScan = hostPcScanOfHid(int(sc));
+    sdlDropText = false;
+    int codes[2];
+    if (((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (m & KMOD_ALT)) ||
+        sc == SDL_SCANCODE_F11) {
+        if (!k.repeat) toggleFullscreen();
+        sdlDropText = true;
+        return;
+    }
+    int named = namedKeyOf(sc, (m & KMOD_NUM) != 0);
+    if (named) {
+        hostPushCodes(codes, hostNamedKeyCodes(named, shiftStateOf(m), codes));
+        sdlDropText = true;
+        return;
+    }
+    SDL_Keycode sym = k.keysym.sym;
+    if ((m & KMOD_CTRL) && !(m & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
+        codes[0] = sym - SDLK_a + 1;
+        hostPushCodes(codes, 1);
+        sdlDropText = true;
+        return;
+    }
+    // Right Alt is AltGr on the layouts that type with it, so only left Alt makes Alt keys.
+    if ((m & KMOD_LALT) && !(m & KMOD_CTRL)) {
+        int n = hostAltKeyCodes(sdlLastScan, codes);
+        if (n) {
+            hostPushCodes(codes, n);
+            sdlDropText = true;
+        }
+    }
+}
+
+static void handleText(const char* text) {
+    if (sdlDropText) {
+        sdlDropText = false;
+        return;
+    }
+    const char* s = text;
+    int32_t c;
+    while ((c = hostReadUtf8(&s)) != 0) {
+        if (c < 0) continue;
+        int codes[2] = {hostToCp437(uint32_t(c)), 0};
+        if (codes[0] > 0) {
+            hostPushCodes(codes, 1);
+        } else if (sdlLastScan) {
+            codes[0] = 0;
+            codes[1] = sdlLastScan;
+            hostPushCodes(codes, 2);
+        }
+    }
+}
+
+static int buttonBit(uint8_t b) {
+    return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 4 : 0;
+}
+
+// Handles one event; true when it is news for the program.
+static bool handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        sdlQuit = true;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_RESIZED:
+            updateGeometry();
+            sdlRedrawAll = true;
+            break;
+        default: break;
+        }
+        return false;
+    case SDL_MOUSEMOTION:
+        sdlPx = e.motion.x;
+        sdlPy = e.motion.y;
+        return true;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {
+        int bit = buttonBit(e.button.button);
+        int was = sdlButtons;
+        if (e.type == SDL_MOUSEBUTTONDOWN) sdlButtons |= bit; else sdlButtons &= ~bit;
+        sdlUnseen |= was ^ sdlButtons;
+        sdlPx = e.button.x;
+        sdlPy = e.button.y;
+        // Held buttons keep the pointer captured, so a drag that leaves the window still reports.
+        if (!was && sdlButtons) SDL_CaptureMouse(SDL_TRUE);
+        if (was && !sdlButtons) SDL_CaptureMouse(SDL_FALSE);
+        return true;
+    }
+    case SDL_KEYDOWN:
+        handleKeyDown(e.key);
+        return true;
+    case SDL_KEYUP:
+        return true;  // the shift state may have changed
+    case SDL_TEXTINPUT:
+        handleText(e.text.text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A button's second change waits in the queue until the program has read the first, so that a
+// quick click (both changes in one pump) is still seen as a press and a release.
+static bool pumpEvents() {
+    bool fresh = false;
+    SDL_Event e;
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+            (sdlUnseen & buttonBit(e.button.button)) && sdlHeldBack < kHoldBackPumps) {
+            sdlHeldBack++;
+            return true;
+        }
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        fresh |= handleEvent(e);
+    }
+    sdlHeldBack = 0;
+    return fresh;
+}
+
+// Sleeps until an event arrives or the deadline passes; a change on the screen is presented
+// meanwhile as soon as the refresh allows. True when an event with news came.
+static bool sleepWindow(uint64_t deadline) {
+    for (;;) {
+        uint64_t now = nowUs();
+        uint64_t until = deadline;
+        int y0, y1;
+        if (findChange(&y0, &y1)) {
+            if (now - sdlLastPresentUs >= sdlFrameUs) present(y0, y1, now);
+            else if (sdlLastPresentUs + sdlFrameUs < until) until = sdlLastPresentUs + sdlFrameUs;
+        }
+        if (now >= until) {
+            if (until == deadline) return false;
+            continue;
+        }
+        int ms = int((until - now + 999) / 1000);
+        if (SDL_WaitEventTimeout(nullptr, ms)) return pumpEvents();
+        if (until == deadline) return false;
+    }
+}
+
+// Every poll pumps the events; a poll after many without news sleeps until an event, or the
+// next clock tick when the program's loop watches the clock.
+static void pollWindow() {
+    if (sdlClockPolls < (1 << 30)) sdlClockPolls++;
+    if (pumpEvents()) sdlIdle = 0;
+    else sdlIdle++;
+    uint64_t now = nowUs();
+    presentIfDue(now);
+    if (sdlIdle >= kIdlePolls) {
+        // A loop that reads the clock is woken at the next tick; woken by the clock alone, it
+        // needs only a pass or two to look at it before sleeping again.
+        bool watching = sdlClockPolls <= 2 * kIdlePolls;
+        uint64_t deadline = watching ? tickUs(uint64_t(clockAt(now)) + 1) : now + 1000000;
+        sdlIdle = sleepWindow(deadline) ? 0 : kIdlePolls - kTickPolls;
+    }
+}
+
+// [SECTION] Backend
+
+bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
+    auto fail = [&](const char* what) {
+        if (why && whyLen > 0) std::snprintf(why, size_t(whyLen), "%s: %s", what, SDL_GetError());
+        if (sdlWindow) SDL_DestroyWindow(sdlWindow);
+        sdlWindow = nullptr;
+        SDL_Quit();
+        return false;
+    };
+    // The window surface is drawn by the CPU; no renderer, OpenGL or GPU is ever set up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+
+    int scale = opt.scale;
+    if (scale <= 0) {
+        SDL_Rect r;
+        scale = 1;
+        if (SDL_GetDisplayUsableBounds(0, &r) == 0) {
+            scale = r.w / kScreenW < r.h / kScreenH ? r.w / kScreenW : r.h / kScreenH;
+            if (scale < 1) scale = 1;
+        }
+    }
+    sdlWindowScale = scale;
+    sdlFullscreen = opt.fullscreen;
+    sdlWindow = SDL_CreateWindow("Pixora Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kScreenW * scale, kScreenH * scale,
+                                 SDL_WINDOW_SHOWN | (sdlFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!sdlWindow) return fail("cannot open a window");
+    sdlFrameSurface = SDL_CreateRGBSurfaceWithFormatFrom(sdlFrame, kScreenW, kScreenH, 32, kScreenW * 4,
+                                                         SDL_PIXELFORMAT_RGB888);
+    if (!sdlFrameSurface) return fail("cannot make the frame");
+
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    sdlFrameUs = 16667;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        sdlFrameUs = uint64_t(1000000 / mode.refresh_rate);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+
+    sdlOpenUs = nowUs();
+    sdlLastPresentUs = sdlLastCheckUs = 0;
+    updateGeometry();
+    sdlPx = sdlOffX + (kScreenW / 2) * sdlScale;
+    sdlPy = sdlOffY + (kScreenH / 2) * sdlScale;
+    sdlButtons = sdlUnseen = sdlHeldBack = 0;
+    sdlQuit = false;
+    sdlIdle = 0;
+    sdlClockPolls = 1 << 30;
+    sdlLastScan = 0;
+    sdlDropText = false;
+    sdlRedrawAll = true;
+    return true;
+}
+
+void hostWindowClose() {
+    if (sdlFrameSurface) SDL_FreeSurface(sdlFrameSurface);
+    sdlFrameSurface = nullptr;
+    if (sdlWindow) SDL_DestroyWindow(sdlWindow);
+    sdlWindow = nullptr;
+    SDL_Quit();
+}
+
+static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+int hostWindowMouseRead(int* x, int* y) {
+    pollWindow();
+    *x = hostClampX(floorDiv(sdlPx - sdlOffX, sdlScale));
+    *y = hostClampY(floorDiv(sdlPy - sdlOffY, sdlScale));
+    sdlUnseen = 0;
+    return sdlButtons;
+}
+
+// The real pointer moves only while it is the window's, so another program's is never taken.
+void hostWindowMouseWarp(int x, int y) {
+    pumpEvents();
+    x = hostClampX(x);
+    y = hostClampY(y);
+    sdlPx = sdlOffX + x * sdlScale + sdlScale / 2;
+    sdlPy = sdlOffY + y * sdlScale + sdlScale / 2;
+    if (SDL_GetWindowFlags(sdlWindow) & (SDL_WINDOW_MOUSE_FOCUS | SDL_WINDOW_INPUT_FOCUS))
+        SDL_WarpMouseInWindow(sdlWindow, sdlPx, sdlPy);
+}
+
+bool hostWindowKbhit() {
+    pollWindow();
+    return hostKeyCount() > 0;
+}
+
+// Closing the window while the program waits for a key answers Esc; the quit request stays
+// for the main loop.
+int hostWindowGetch() {
+    while (hostKeyCount() == 0) {
+        pumpEvents();
+        if (hostKeyCount() || sdlQuit) break;
+        sleepWindow(nowUs() + 1000000);
+    }
+    return hostKeyCount() ? hostPopKey() : 27;
+}
+
+uint16_t hostWindowShiftState() { return shiftStateOf(SDL_GetModState()); }
+
+long hostWindowClock() {
+    sdlClockPolls = 0;
+    return clockAt(nowUs());
+}
+
+static void waitUntil(uint64_t deadline) {
+    for (;;) {
+        pumpEvents();
+        uint64_t now = nowUs();
+        if (now >= deadline) return;
+        if (deadline - now >= 1000) {
+            sleepWindow(now + (deadline - now) / 1000 * 1000);
+        } else {
+            timespec ts = {0, long(deadline - now) * 1000};
+            nanosleep(&ts, nullptr);
+        }
+    }
+}
+
+void hostWindowWaitTicks(int n) { waitUntil(tickUs(uint64_t(hostWindowClock()) + uint64_t(n))); }
+
+void hostWindowWaitMicros(unsigned us) { waitUntil(nowUs() + us); }
+
+bool hostWindowTakeQuit() {
+    pumpEvents();
+    bool q = sdlQuit;
+    sdlQuit = false;
+    return q;
+}

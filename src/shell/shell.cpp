@@ -1,0 +1,518 @@
+// shell — the program's spine: the command line, the graphics start, the start-up order of
+// every subsystem, the logo box, the polling main loop with the main menu and the keyboard
+// dispatcher, and the orderly end.
+// Owns pixoraMain, gCheckKeyb, gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen,
+// setMenyNr, doEndPrg. Calls every subsystem.
+#include "shell/shell.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "display/graph.h"
+#include "display/mouse.h"
+#include "edit/magnify.h"
+#include "edit/ritkmd.h"
+#include "edit/window.h"
+#include "files/arkiv.h"
+#include "files/disk.h"
+#include "host/host.h"
+#include "imagefuncs/bildfunc.h"
+#include "palette/palette.h"
+#include "palette/palpanel.h"
+#include "project/prjhant.h"
+#include "project/projekt.h"
+#include "settings/config.h"
+#include "settings/diverse.h"
+#include "shell/layout.h"
+#include "tools/ritval.h"
+#include "ui/dialog.h"
+#include "ui/knapp.h"
+#include "ui/pxdata.h"
+
+// [SECTION] State
+
+char gProgPath[4096];
+char startPath[4096];
+int16_t startDisk;
+int16_t prgSlut;
+int8_t gMenyNr = -1;
+uint16_t gVesaGranMul, gReadSegment, gWriteSegment;
+uint16_t gWindowImageSize;
+uint16_t gDriveInfo;
+char gPXVer[7];
+char gPXDatum[11];
+
+namespace {
+
+constexpr const char* kProgName = "Pixora Pro";
+constexpr int kDiskC = 2;            // drive numbers count from A: = 0
+constexpr int kDriveC = 1 << kDiskC; // the one drive of the host: its root is C:
+constexpr int kKeyEsc = 27;
+
+enum { INT_ERR_WINSIZE = 9, INT_ERR_MENYNR = 98 };
+
+// The main menu. The button of the current sub-menu is disabled: that shows which menu is
+// current and keeps a second click on it from doing anything.
+enum { MAIN_ARKIV, MAIN_PROJEKT, MAIN_RITVAL, MAIN_DIVERSE, MAIN_BILDFUNC, MAIN_AVSLUTA,
+       MAIN_KNAPPAR };
+knappStruct mainKnapp[] = {
+    // x    y   len text              just typ ned ena mark akt auto
+    {365, 420, 14, "Arkiv",           0,   0,  0,  1,  0,   0,  0},
+    {494, 420, 14, "Projekt",         0,   0,  0,  1,  0,   0,  0},
+    {365, 440, 14, "Ritval",          0,   0,  0,  1,  0,   0,  0},
+    {494, 440, 14, "Diverse",         0,   0,  0,  1,  0,   0,  0},
+    {365, 460, 14, "Bildfunktioner",  0,   0,  0,  1,  0,   0,  0},
+    {494, 460, 14, "Avsluta",         0,   0,  0,  1,  0,   0,  0},
+};
+static_assert(sizeof mainKnapp / sizeof mainKnapp[0] == MAIN_KNAPPAR);
+
+// The letter tiles of the logo box: x offset of the tile and the icon of its letter.
+struct pxTxtStruct {
+    int16_t x;
+    int16_t txtNr;
+};
+constexpr int kPXTxtAnt = 13;
+const pxTxtStruct gPXTxt[kPXTxtAnt] = {
+    {0, 0},   {18, 1},  {36, 2},  {54, 3},  {72, 4},  {94, 1},  {112, 2},
+    {130, 5}, {148, 4}, {166, 6}, {188, 7}, {206, 6}, {224, 8},
+};
+
+// The picture icons of the logo box in a column at the left, top to bottom.
+constexpr int kLogoStapelAnt = 6;
+const int16_t logoStapelIcon[kLogoStapelAnt] = {11, 12, 13, 14, 17, 16};
+
+}  // namespace
+
+// [SECTION] Command line: lasArgument, skrivUsage
+
+namespace {
+
+struct argStruct {
+    HostOptions host;
+    const char* progDir = nullptr;
+};
+
+void skrivUsage(FILE* f) {
+    std::fprintf(f,
+                 "Usage: pixora [options]\n"
+                 "  --headless        run without a window; input comes from the script\n"
+                 "  --script FILE     the script to play in headless mode\n"
+                 "  --progdir DIR     the program's own directory (PX.CFG, PXICONER.PX)\n"
+                 "  --scale N         scale the window by the whole factor N (1-16)\n"
+                 "  --fullscreen      start in full screen\n"
+                 "  --help            show this text\n"
+                 "  --version         show the version\n");
+}
+
+// Fills a from the command line. Returns -1 to go on, else the exit status (help, version,
+// a bad option).
+int lasArgument(int argc, char** argv, argStruct* a) {
+    for (int i = 1; i < argc; i++) {
+        const char* s = argv[i];
+        const bool harVarde = i + 1 < argc;
+        if (std::strcmp(s, "--headless") == 0) {
+            a->host.headless = true;
+        } else if (std::strcmp(s, "--fullscreen") == 0) {
+            a->host.fullscreen = true;
+        } else if (std::strcmp(s, "--script") == 0 && harVarde) {
+            a->host.scriptPath = argv[++i];
+        } else if (std::strcmp(s, "--progdir") == 0 && harVarde && argv[i + 1][0] != '\0') {
+            a->progDir = argv[++i];
+        } else if (std::strcmp(s, "--scale") == 0 && harVarde) {
+            char* slut = nullptr;
+            long n = std::strtol(argv[++i], &slut, 10);
+            if (*argv[i] == '\0' || *slut != '\0' || n < 1 || n > 16) {
+                std::fprintf(stderr, "pixora: bad scale factor: %s\n", argv[i]);
+                skrivUsage(stderr);
+                return 2;
+            }
+            a->host.scale = static_cast<int>(n);
+        } else if (std::strcmp(s, "--help") == 0) {
+            skrivUsage(stdout);
+            return 0;
+        } else if (std::strcmp(s, "--version") == 0) {
+            std::printf("%s v1.14\n", kProgName);
+            return 0;
+        } else {
+            std::fprintf(stderr, "pixora: unknown option or missing value: %s\n", s);
+            skrivUsage(stderr);
+            return 2;
+        }
+    }
+    if (a->host.scriptPath != nullptr && !a->host.headless) {
+        std::fprintf(stderr, "pixora: --script needs --headless\n");
+        skrivUsage(stderr);
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// [SECTION] Start-up: initVesaSvga, exitFunc, getProgPath, initVar, initMainVar
+
+namespace {
+
+// Opens the display and starts the graphics device on it with the whole palette black.
+void initVesaSvga(const HostOptions& opt) {
+    gSetNyFont();
+
+    char why[512];
+    if (!hostOpen(opt, why, sizeof why))
+        gDoInitGraphError(1, why);
+
+    // The device's driver is linked into the program; it is only named here.
+    int gd = installuserdriver("PXBGI256", nullptr);
+    int gm = 2;
+    setgraphbufsize(0x8000);
+    initgraph(&gd, &gm, "");
+    int fel = graphresult();
+    if (fel != grOk) {
+        hostClose();
+        if (isatty(STDOUT_FILENO))
+            std::fputs("\x1b[2J\x1b[H", stdout);
+        std::printf("Borland Graphics error: %i, %s\n", fel, grapherrormsg(fel));
+        std::fflush(stdout);
+        std::exit(1);
+    }
+
+    gResetAllRGB();
+    const int skrivModer[] = {0xE0, 0xE2, 0x00, 0x20, 0x40, 0x60, 0x88, 0xC0};
+    for (int m : skrivModer)
+        setwritemode(m);
+    settextstyle(0, HORIZ_DIR, 1);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+}
+
+// Runs at every end of the program once registered: the swap files are closed and the
+// display is given back.
+void exitFunc() {
+    gCloseAllWindows();
+    closegraph();
+    hostClose();
+}
+
+// Copies dir into gProgPath with exactly one "/" at its end; false if it does not fit.
+bool setProgPath(const char* dir) {
+    size_t n = std::strlen(dir);
+    while (n > 1 && dir[n - 1] == '/')
+        n--;
+    const bool rot = n == 1 && dir[0] == '/';
+    if (n + 2 > sizeof gProgPath)
+        return false;
+    std::memcpy(gProgPath, dir, n);
+    gProgPath[n] = '\0';
+    if (!rot)
+        std::strcat(gProgPath, "/");
+    return true;
+}
+
+// gProgPath: the directory of the executable, or the one given on the command line (taken
+// relative to the start directory); startPath and startDisk: where the user started it.
+void getProgPath(const char* progDir) {
+    if (getcwd(startPath, sizeof startPath) == nullptr)
+        std::strcpy(startPath, "/");
+    startDisk = kDiskC;
+
+    char dir[PATH_MAX + 4096];
+    dir[0] = '\0';
+    if (progDir != nullptr) {
+        if (progDir[0] == '/')
+            std::snprintf(dir, sizeof dir, "%s", progDir);
+        else
+            std::snprintf(dir, sizeof dir, "%s/%s", startPath, progDir);
+    } else {
+        ssize_t n = readlink("/proc/self/exe", dir, PATH_MAX);
+        if (n > 0) {
+            dir[n] = '\0';
+            char* snedstreck = std::strrchr(dir, '/');
+            if (snedstreck == dir)
+                snedstreck[1] = '\0';
+            else if (snedstreck != nullptr)
+                *snedstreck = '\0';
+            else
+                dir[0] = '\0';
+        } else {
+            dir[0] = '\0';
+        }
+    }
+    if (dir[0] == '\0' || !setProgPath(dir))
+        setProgPath(startPath);
+}
+
+// The separator above the main menu and its six buttons.
+void initMainVar() {
+    gHideMouse();
+    setcolor(254);
+    line(kSepX1, kSepY, kSepX2, kSepY);
+    gRitaKnappar(mainKnapp, MAIN_KNAPPAR);
+    gShowMouse();
+}
+
+void initVar() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    std::strcpy(gPXVer, "v1.14");
+    std::strcpy(gPXDatum, "1996.03.22");
+    gWinX = gWinY = 0;
+    prgSlut = 0;
+    gMenyNr = -1;
+
+    // Video memory is linear on the host: one 64 KB unit per bank, the segments fixed.
+    gVesaGranMul = 1;
+    gReadSegment = gWriteSegment = 0xA000;
+
+    unsigned storlek = imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
+    if (storlek >= 0xFFFF)
+        gDoIntError(INT_ERR_WINSIZE);
+    gWindowImageSize = static_cast<uint16_t>(storlek);
+
+    gDriveInfo = kDriveC;
+
+    gInitKnappEdit();
+    gInitMouse();
+    gLoadStartConfig();
+    gLoadPXIconer();
+    gInitPal();
+    gFirstInitArkivThings();
+    gFirstInitProjektThings();
+    gFirstInitRitvalThings();
+    gFirstInitDiverseThings();
+    gFirstInitBildfuncThings();
+    gFirstInitPrjhanterare();
+    gInitMagVar();
+    gInitWinVar();
+    gInitRKVar();
+    initMainVar();
+}
+
+}  // namespace
+
+// [SECTION] Screen: gRitaPXRuta, gSetRutFill, gRitaScreen
+
+namespace {
+
+void ritaIcon(int nr, int x, int y) {
+    if (gPXIcon[nr] != nullptr)
+        putimage(x, y, gPXIcon[nr], COPY_PUT);
+}
+
+// An icon in a raised frame of its own, both only when the icon is loaded.
+void ritaIconIRam(int nr, int x1, int y1, int x2, int y2) {
+    if (gPXIcon[nr] == nullptr)
+        return;
+    gRitaDialog(x1, y1, x2, y2);
+    ritaIcon(nr, x1 + 3, y1 + 3);
+}
+
+}  // namespace
+
+void gRitaPXRuta(int x, int y) {
+    gHideMouse();
+    gRitaDialog(x, y, x + 249, y + 120);
+
+    for (int i = 0; i < kPXTxtAnt; i++) {
+        const int cx = x + 3 + gPXTxt[i].x, cy = y + 8;
+        setcolor(0);
+        rectangle(cx, cy, cx + 18, cy + 27);
+        gRitaDialog(cx + 1, cy + 1, cx + 17, cy + 26);
+        ritaIcon(gPXTxt[i].txtNr, cx + 4, cy + 4);
+    }
+
+    setcolor(0);
+    outtextxy(x + 247 - textwidth(gPXVer), y + 37, gPXVer);
+    outtextxy(x + 2, y + 37, gPXDatum);
+
+    for (int k = 0; k < kLogoStapelAnt; k++)
+        ritaIcon(logoStapelIcon[k], x + 20, y + 46 + 6 * k);
+    ritaIcon(15, x + 143, y + 91);
+    ritaIconIRam(9, x + 143, y + 98, x + 239, y + 114);
+    ritaIconIRam(10, x + 10, y + 85, x + 90, y + 114);
+    gShowMouse();
+}
+
+void gSetRutFill() {
+    static const char rutor[8] = {0x11, 0x22, 0x44, static_cast<char>(0x88),
+                                  0x11, 0x22, 0x44, static_cast<char>(0x88)};
+    setfillpattern(rutor, 255);
+}
+
+void gRitaScreen() {
+    gHideMouse();
+    gRitaPXRuta(kMenyX1, kMenyY1);
+    gFadeUpAllRGB();
+    gShowMouse();
+}
+
+// [SECTION] Main menu: checkMainThings, checkMenyn, setMenyNr, doEndPrg
+
+namespace {
+
+void checkMainThings() {
+    const int nr = gCheckKnappar(mainKnapp, MAIN_KNAPPAR);
+    switch (nr) {
+    case MAIN_ARKIV:
+    case MAIN_PROJEKT:
+    case MAIN_RITVAL:
+    case MAIN_DIVERSE:
+    case MAIN_BILDFUNC:
+    case MAIN_AVSLUTA:
+        setMenyNr(nr);
+        break;
+    default:
+        break;
+    }
+}
+
+void checkMenyn() {
+    switch (gMenyNr) {
+    case MAIN_ARKIV: gCheckArkivThings(); break;
+    case MAIN_PROJEKT: gCheckProjektThings(); break;
+    case MAIN_RITVAL: gCheckRitvalThings(); break;
+    case MAIN_DIVERSE: gCheckDiverseThings(); break;
+    case MAIN_BILDFUNC: gCheckBildfuncThings(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void setMenyNr(int n) {
+    // A number outside the table is a fault of the caller; it must not be looked up.
+    if (n < 0 || n >= MAIN_KNAPPAR)
+        gDoIntError(INT_ERR_MENYNR);
+    if (!mainKnapp[n].enabled)
+        return;
+    if (n == MAIN_AVSLUTA) {
+        doEndPrg();
+        return;
+    }
+
+    gHideMouse();
+    setfillstyle(SOLID_FILL, 0);
+    bar(kMenyX1, kMenyY1, kMenyX2, kMenyY2);
+    if (gMenyNr >= 0) {
+        mainKnapp[gMenyNr].enabled = 1;
+        ritaKnapp(&mainKnapp[gMenyNr]);
+    }
+    gMenyNr = static_cast<int8_t>(n);
+    mainKnapp[n].enabled = 0;
+    ritaKnapp(&mainKnapp[n]);
+    gShowMouse();
+
+    switch (n) {
+    case MAIN_ARKIV: gInitArkivThings(); break;
+    case MAIN_PROJEKT: gInitProjektThings(); break;
+    case MAIN_RITVAL: gInitRitvalThings(); break;
+    case MAIN_DIVERSE: gInitDiverseThings(); break;
+    case MAIN_BILDFUNC: gInitBildfuncThings(); break;
+    default: gDoIntError(INT_ERR_MENYNR);
+    }
+}
+
+void doEndPrg() {
+    prgSlut = 1;
+    if (!gOptions.avslutaWarn)
+        return;
+    if (gMouseTyp != MOUSE_NORMAL)
+        gSetMouseTyp(MOUSE_NORMAL);
+    if (g2ValDialog(101, "Avsluta", "", DLG_WARNING) == 0)
+        prgSlut = 0;
+    gSuddaWorkDialog();
+}
+
+// [SECTION] Keyboard: gCheckKeyb, gCheckMainKeyb
+
+void gCheckKeyb() {
+    if (!hostKbhit())
+        return;
+    int ext = 0;
+    int ch = hostGetch();
+    if (ch == 0) {
+        ext = 1;
+        ch = hostGetch();
+    }
+    gCheckMainKeyb(ext, ch);
+    gCheckPalKeyb(ext, ch);
+    gCheckRitkmdKeyb(ext, ch);
+    switch (gMenyNr) {
+    case MAIN_ARKIV: gCheckArkivKeyb(ext, ch); break;
+    case MAIN_PROJEKT: gCheckProjektKeyb(ext, ch); break;
+    case MAIN_RITVAL: gCheckRitvalKeyb(ext, ch); break;
+    case MAIN_DIVERSE: gCheckDiverseKeyb(ext, ch); break;
+    case MAIN_BILDFUNC: gCheckBildfuncKeyb(ext, ch); break;
+    default: break;
+    }
+}
+
+void gCheckMainKeyb(int ext, int ch) {
+    if (ext)
+        return;
+    switch (ch) {
+    case kKeyEsc: doEndPrg(); break;
+    case 'A': case 'a': setMenyNr(MAIN_ARKIV); break;
+    case 'P': case 'p': setMenyNr(MAIN_PROJEKT); break;
+    case 'R': case 'r': setMenyNr(MAIN_RITVAL); break;
+    case 'D': case 'd': setMenyNr(MAIN_DIVERSE); break;
+    case 'B': case 'b': setMenyNr(MAIN_BILDFUNC); break;
+    default: break;
+    }
+}
+
+// [SECTION] The program: pixoraMain
+
+namespace {
+
+// One pass after another until the user has asked to end and neither automatic save sent
+// him back.
+void mainLoop() {
+    do {
+        while (prgSlut == 0) {
+            gCheckPalThings();
+            gCheckWinThings();
+            gCheckMagThings();
+            gCheckRKThings();
+            checkMainThings();
+            checkMenyn();
+            gCheckKeyb();
+            // Closing the window asks exactly as "Avsluta" does.
+            if (hostTakeQuitRequest() && prgSlut == 0)
+                doEndPrg();
+        }
+        if (gOptions.autoSaveCfg)
+            prgSlut = gSaveSlutConfig() != 0 ? 1 : 0;
+        if (prgSlut == 1 && gOptions.autoSavePrj)
+            prgSlut = gSaveSlutProjekt() == 0 ? 1 : 0;
+    } while (prgSlut == 0);
+}
+
+}  // namespace
+
+int pixoraMain(int argc, char** argv) {
+    argStruct arg;
+    int status = lasArgument(argc, argv, &arg);
+    if (status >= 0)
+        return status;
+
+    initVesaSvga(arg.host);
+    std::atexit(exitFunc);
+    getProgPath(arg.progDir);
+    initVar();
+
+    gRitaScreen();
+    gShowMouse();
+
+    if (gInitNewWindow() != 0)
+        prgSlut = 1;
+    else
+        mainLoop();
+
+    if (chdir(startPath) != 0)
+        std::fprintf(stderr, "pixora: cannot return to %s\n", startPath);
+    return 0;
+}

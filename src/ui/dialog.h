@@ -1,0 +1,27 @@
+// dialog — panel frames, the work dialog, the numbered message dialogs with one, two or three
+// buttons, the start-up notices and the fatal error screens, with all their Swedish texts.
+// Entry points: gRitaDialog, gRitaDownDialog, gRitaLowDialog, gSuddaLowDialogInne,
+// gRitaWorkDialog, gSuddaWorkDialog, gTypDialog, g1ValDialog, g2ValDialog, g3ValDialog,
+// gInitDialog, gDoInitGraphError, gDoInitError, gDoIntError. Calls display/, ui/knapp,
+// ui/pxdata, palette/, edit/window (view position), host/ (keys). Texts: ui/dialog_texts.
+#pragma once
+
+enum { DLG_ERROR = 0, DLG_INFO = 1, DLG_WARNING = 2 };
+
+void gRitaDialog(int x1, int y1, int x2, int y2);
+void gRitaDownDialog(int x1, int y1, int x2, int y2);
+void gRitaLowDialog(int x1, int y1, int x2, int y2);
+void gSuddaLowDialogInne(int x1, int y1, int x2, int y2);
+
+void gRitaWorkDialog(const char* rubrik);
+void gSuddaWorkDialog();
+void gTypDialog(int rader, int typ);
+
+int g1ValDialog(int txtNr, const char* txt1, const char* rubrik, int dTyp);
+int g2ValDialog(int txtNr, const char* txt1, const char* rubrik, int dTyp);
+int g3ValDialog(int txtNr, const char* txt1, const char* txt2, const char* rubrik, int dTyp);
+
+void gInitDialog(int txtNr);
+[[noreturn]] void gDoInitGraphError(int errNr, const char* hostReason);
+[[noreturn]] void gDoInitError(int errNr);
+[[noreturn]] void gDoIntError(int errNr);

@@ -1,0 +1,10 @@
+// pxdata — the program's own 8x8 character set (code page 437 design) and the standard fill
+// patterns. Entry points: gSetNyFont, gSetStandardPatterns. Calls display/graph.
+#pragma once
+#include <cstdint>
+
+extern const uint8_t PXfont[256][8];           // byte r = pixel row r, bit 7 leftmost
+extern const uint8_t standardPatterns[32][8];  // user fill pattern format
+
+void gSetNyFont();
+void gSetStandardPatterns();

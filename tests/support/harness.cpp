@@ -1,0 +1,64 @@
+#include "support/harness.h"
+
+#include <png.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <sys/wait.h>
+
+bool readShot(const std::string& path, Shot& shot) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    if (!(img.format & PNG_FORMAT_FLAG_COLORMAP)) { png_image_free(&img); return false; }
+    img.format = PNG_FORMAT_RGB_COLORMAP;
+    shot.w = img.width;
+    shot.h = img.height;
+    shot.px.assign(PNG_IMAGE_SIZE(img), 0);
+    std::vector<uint8_t> cmap(PNG_IMAGE_COLORMAP_SIZE(img), 0);
+    if (!png_image_finish_read(&img, nullptr, shot.px.data(), 0, cmap.data())) return false;
+    for (unsigned i = 0; i < img.colormap_entries && i < 256; i++)
+        for (int c = 0; c < 3; c++) shot.pal[i][c] = cmap[i * 3 + c];
+    return true;
+}
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/pixora-test-XXXXXX";
+    path = mkdtemp(tmpl);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+RunResult runPixora(const std::string& script, const std::string& cwd,
+                    const std::string& progdir, const std::string& extraArgs) {
+    std::string scriptPath = cwd + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = "cd '" + cwd + "' && '" PIXORA_BIN "' --headless --script '" + scriptPath +
+                      "' --progdir '" + (progdir.empty() ? cwd : progdir) + "' " + extraArgs +
+                      " 2>&1 </dev/null";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+Shot runAndShoot(const std::string& script, const TempDir& dir) {
+    std::string shotPath = dir.file("shot.png");
+    std::remove(shotPath.c_str());
+    RunResult r = runPixora(script + "\nscreenshot " + shotPath + "\n", dir.path);
+    EXPECT_EQ(r.status, 0) << r.output;
+    Shot s;
+    EXPECT_TRUE(readShot(shotPath, s)) << "no screenshot: " << r.output;
+    return s;
+}

@@ -1,0 +1,36 @@
+// Test harness: run the real program headless with a script, read its screenshots, and
+// temporary directories that clean up after themselves.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;       // palette indices, row by row
+    uint8_t pal[256][3] = {};      // 8-bit RGB from the PNG palette
+    int at(int x, int y) const { return px[y * w + x]; }
+};
+
+// Reads an 8-bit indexed PNG; false if it is not one.
+bool readShot(const std::string& path, Shot& shot);
+
+struct TempDir {
+    std::string path;
+    TempDir();
+    ~TempDir();
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs build/pixora --headless --script with the given script text, in directory cwd, with
+// --progdir progdir (cwd when empty) and any extra arguments.
+RunResult runPixora(const std::string& script, const std::string& cwd,
+                    const std::string& progdir = "", const std::string& extraArgs = "");
+
+// Runs a script and loads the screenshot it must end with ("screenshot" is appended).
+Shot runAndShoot(const std::string& script, const TempDir& dir);
