@@ -11,3 +11,6 @@ void gInitArkivThings() {}
 void gCheckArkivThings() {}
 // Will run the function of a hot key.
 void gCheckArkivKeyb(int ext, int ch) {}
+
+// Will enable or disable the menu's clip functions.
+void gEnDisArkivClip(int enable) {}

@@ -76,9 +76,22 @@ constexpr int INT_ERR_TYP = 51;
 
 }  // namespace
 
-// [SECTION] names and patterns: namnLika, teckenLangd, matchaMonster, checkMonster, visatNamn
+// [SECTION] names and patterns: kopiera, namnLika, teckenLangd, matchaMonster, checkMonster,
+// visatNamn
 
 namespace {
+
+// Copies at most n bytes of src (all of it when n < 0) into dst, cut to dstLen - 1 bytes.
+void kopiera(char* dst, int dstLen, const char* src, int n = -1)
+{
+    int len = static_cast<int>(std::strlen(src));
+    if (n >= 0 && n < len)
+        len = n;
+    if (len > dstLen - 1)
+        len = dstLen - 1;
+    std::memmove(dst, src, len);
+    dst[len] = 0;
+}
 
 // Equal ignoring the case of a-z; every other byte must match exactly.
 bool namnLika(const char* a, const char* b)
@@ -153,7 +166,7 @@ bool checkMonster(const char* monster, const char* namn)
     size_t n = std::strlen(monster);
     if (n >= 2 && monster[n - 2] == '.' && monster[n - 1] == '*' && std::strchr(namn, '.') == nullptr) {
         char kort[kHostNamnLen];
-        std::snprintf(kort, sizeof kort, "%.*s", static_cast<int>(n - 2), monster);
+        kopiera(kort, sizeof kort, monster, static_cast<int>(n - 2));
         return matchaMonster(kort, namn);
     }
     return false;
@@ -162,8 +175,10 @@ bool checkMonster(const char* monster, const char* namn)
 // A host name as the screen shows it, at most maxLen characters.
 void visatNamn(char* dst, int dstLen, const char* namn, int maxLen)
 {
-    gHostTillCP437(dst, dstLen, namn);
-    gKortaNamn(dst, maxLen);
+    char v[kHostNamnLen];
+    gHostTillCP437(v, sizeof v, namn);
+    gKortaNamn(v, maxLen);
+    kopiera(dst, dstLen, v);
 }
 
 }  // namespace
@@ -236,7 +251,7 @@ int lasKatalog(bool kopiera)
             int i = nr - filhant.loadNr;
             if (kopiera && i >= 0 && i < kFilhLista) {
                 filhant.filLista[i].dirFlag = pass == 0;
-                std::snprintf(filhant.filLista[i].name, kHostNamnLen, "%s", e->d_name);
+                kopiera(filhant.filLista[i].name, kHostNamnLen, e->d_name);
             }
             nr++;
         }
@@ -286,11 +301,9 @@ void byggRad(char* rad, int radLen, const filListaStruct* f)
     char* punkt = std::strrchr(v, '.');
     int extLen = punkt != nullptr ? static_cast<int>(std::strlen(punkt)) : 0;
     if (punkt != nullptr && extLen <= kRadTecken - 9) {
-        char ext[kRadTecken];
-        std::snprintf(ext, sizeof ext, "%s", punkt);
         *punkt = 0;
         gKortaNamn(v, 8);
-        std::snprintf(rad, radLen, " %-8.8s%.5s", v, ext);
+        std::snprintf(rad, radLen, " %-8.8s.%.4s", v, punkt + 1);
         return;
     }
     gKortaNamn(v, kRadTecken - 1);
@@ -401,7 +414,7 @@ void skrivPath()
     if (n > kPathTecken)
         std::snprintf(rad, sizeof rad, "...%s", v + n - (kPathTecken - 3));
     else
-        std::snprintf(rad, sizeof rad, "%s", v);
+        kopiera(rad, sizeof rad, v);
     gHideMouse();
     setfillstyle(SOLID_FILL, 254);
     bar(kPathX1, kPathY1, kPathX2, kPathY2);
@@ -448,7 +461,7 @@ int bytDir(const char* name)
     size_t n = std::strlen(name);
     if (n > 1 && (name[n - 1] == '/' || name[n - 1] == '\\')) {
         char kort[kHostPathLen];
-        std::snprintf(kort, sizeof kort, "%.*s", static_cast<int>(n - 1), name);
+        kopiera(kort, sizeof kort, name, static_cast<int>(n - 1));
         return chdir(kort) == 0 ? 0 : 1;
     }
     return 1;
@@ -459,7 +472,7 @@ int checkFilter(const char* name)
 {
     if (std::strchr(name, '*') == nullptr && std::strchr(name, '?') == nullptr)
         return 0;
-    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", name);
+    kopiera(filhant.filter, sizeof filhant.filter, name);
     return 1;
 }
 
@@ -495,7 +508,7 @@ void taEntry(int nr)
             if (namnLika(f.name, gFilhName))
                 filhRetVal = 1;
         } else {
-            std::snprintf(gFilhName, sizeof gFilhName, "%s", f.name);
+            kopiera(gFilhName, sizeof gFilhName, f.name);
             visaFaltText(true);
         }
     } else if (bytDir(f.name) == 0) {
@@ -675,8 +688,8 @@ void delaExt(namnDelarStruct* d, const char* namnExt)
 {
     const char* punkt = std::strrchr(namnExt, '.');
     int n = punkt != nullptr ? static_cast<int>(punkt - namnExt) : static_cast<int>(std::strlen(namnExt));
-    std::snprintf(d->name, sizeof d->name, "%.*s", n, namnExt);
-    std::snprintf(d->ext, sizeof d->ext, "%s", punkt != nullptr ? punkt : "");
+    kopiera(d->name, sizeof d->name, namnExt, n);
+    kopiera(d->ext, sizeof d->ext, punkt != nullptr ? punkt : "");
 }
 
 // A typed path: "\" and "/" separate, a leading "X:" is a drive and "C:" the root, and a
@@ -720,12 +733,12 @@ void editFilhEdit()
         delaNamn(&d, text);
     }
     if (d.ext[0] == 0 && d.name[0] != 0)
-        std::snprintf(d.ext, sizeof d.ext, "%s", autoExt);
+        kopiera(d.ext, sizeof d.ext, autoExt);
     char t[kHostNamnLen];
-    std::snprintf(t, sizeof t, "%s", d.name);
+    kopiera(t, sizeof t, d.name);
     size_t tn = std::strlen(t);
-    std::snprintf(t + tn, sizeof t - tn, "%s", d.ext);
-    std::snprintf(gFilhName, sizeof gFilhName, "%s", t);
+    kopiera(t + tn, sizeof t - tn, d.ext);
+    kopiera(gFilhName, sizeof gFilhName, t);
 
     bool bytt = false;
     if (d.drive != 0 || d.dir[0] != 0) {
@@ -766,7 +779,7 @@ void editFilhEdit()
 
 void gSetAutoExt(const char* ext)
 {
-    std::snprintf(autoExt, sizeof autoExt, "%s", ext != nullptr ? ext : "");
+    kopiera(autoExt, sizeof autoExt, ext != nullptr ? ext : "");
 }
 
 void gInitFilhanterare(const char* filter, const char* fName)
@@ -777,19 +790,19 @@ void gInitFilhanterare(const char* filter, const char* fName)
     }
     filhKnapp[FILH_UPP].nedtryckt = 0;
     filhKnapp[FILH_NER].nedtryckt = 0;
-    std::snprintf(gFilhName, sizeof gFilhName, "%s", fName != nullptr ? fName : "");
+    kopiera(gFilhName, sizeof gFilhName, fName != nullptr ? fName : "");
     visaFaltText(false);
     filhEdit[0].curPos = -1;
-    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", filter != nullptr ? filter : "");
+    kopiera(filhant.filter, sizeof filhant.filter, filter != nullptr ? filter : "");
     filhant.barYPos = kBarMin;
     getAntFiles();
 }
 
 void gReInitFilhanterare(const char* filter, const char* fName)
 {
-    std::snprintf(gFilhName, sizeof gFilhName, "%s", fName != nullptr ? fName : "");
+    kopiera(gFilhName, sizeof gFilhName, fName != nullptr ? fName : "");
     visaFaltText(false);
-    std::snprintf(filhant.filter, sizeof filhant.filter, "%s", filter != nullptr ? filter : "");
+    kopiera(filhant.filter, sizeof filhant.filter, filter != nullptr ? filter : "");
     findFiles();
     if (filhant.topNr > filhant.maxNr)
         filhant.topNr = filhant.maxNr;

@@ -369,6 +369,9 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Only real displays: SDL would otherwise fall back to an invisible off-screen window.
+    // SDL_VIDEODRIVER in the environment still chooses any driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
 
     int scale = opt.scale;

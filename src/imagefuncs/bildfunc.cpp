@@ -11,3 +11,6 @@ void gInitBildfuncThings() {}
 void gCheckBildfuncThings() {}
 // Will run the function of a hot key.
 void gCheckBildfuncKeyb(int ext, int ch) {}
+
+// Will enable or disable the menu's clip functions.
+void gEnDisBildfuncClip(int enable) {}

@@ -1,16 +1,15 @@
-// palpanel — the palette panel below the magnified view: block strip, mouse-button colours,
-// "PX F\x84rger", block number, and the function keys that choose colours.
-// Owns gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr.
-// Calls palette/palette, display/, ui/.
+// palpanel — the palette panel below the magnified view.
+// Owns gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr,
+// gRitaPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel.
+// Calls palette/palette, display/, ui/knapp, shell/.
 #include "palette/palpanel.h"
 
-// Will poll the strip, the arrows, the colour fields and the check box.
 void gCheckPalThings() {}
-// Will choose mouse-button colours with the function keys.
-void gCheckPalKeyb(int ext, int ch) {}
-// Will draw the three mouse-button colour fields.
+void gCheckPalKeyb(int, int) {}
 void gRitaPalBtn() {}
-// Will draw the current block's colours into the strip.
 void gRitaNyPalUsed() {}
-// Will make block n current and redraw the strip and the block number.
-void gSetBlockNr(int n) {}
+void gSetBlockNr(int) {}
+void gRitaPXColKnapp() {}
+void gSkrivPalNrText(int) {}
+void gSuddaPalNrText() {}
+void gInitPalPanel() {}

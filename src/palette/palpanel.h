@@ -1,11 +1,18 @@
-// palpanel — the palette panel below the magnified view: block strip, mouse-button colours,
-// "PX F\x84rger", block number, and the function keys that choose colours.
-// Entry points: gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr.
-// Calls palette/palette, display/, ui/.
+// palpanel — the palette panel below the magnified view (block strip with its arrows, the
+// mouse-button colour boxes, the colour-number read-out, "PX F\x84rger", the block number and
+// the function keys that choose colours) and the palette editor "\x8endra Palett".
+// Entry points: gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr,
+// gRitaPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett.
+// Calls palette/palette, display/, ui/knapp, ui/dialog, shell/misc, shell/shell.
 #pragma once
 
-void gCheckPalThings();              // polls the panel's buttons and colour fields
-void gCheckPalKeyb(int ext, int ch); // the panel's keys
-void gRitaPalBtn();                  // redraws the mouse-button colours
-void gRitaNyPalUsed();               // redraws the colour-block strip
-void gSetBlockNr(int n);             // makes block n current and shows it
+void gCheckPalThings();              // polls the strip, the colour boxes, the buttons, the field
+void gCheckPalKeyb(int ext, int ch); // "F"/"f" and the function keys
+void gRitaPalBtn();                  // redraws the colour boxes of the mouse's buttons
+void gRitaNyPalUsed();               // shows the end of the current block in the strip
+void gSetBlockNr(int n);             // makes block n (clamped) current and shows it
+void gRitaPXColKnapp();              // "PX F\x84rger" check box marked from gPXBildColFunc
+void gSkrivPalNrText(int nr);        // colour number nr into the read-out
+void gSuddaPalNrText();              // clears the read-out
+void gInitPalPanel();                // resets the panel's state and draws the whole panel
+void gPalett();                      // the palette editor, a modal work dialog

@@ -14,3 +14,6 @@ void gCheckProjektThings() {}
 void gCheckProjektKeyb(int ext, int ch) {}
 // Will save the open project (no project is open yet, so there is nothing to save).
 int gSaveSlutProjekt() { return 0; }
+
+// Will enable or disable the menu's clip functions.
+void gEnDisProjektClip(int enable) {}

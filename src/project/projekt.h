@@ -11,3 +11,6 @@ void gCheckProjektKeyb(int ext, int ch); // each key: its hot keys, either case
 
 // At exit with autoSavePrj: saves the open project; 0 = the exit may go on, else stay.
 int gSaveSlutProjekt();
+
+// Whether a clip image exists (1) or not (0): the clip functions are enabled or disabled.
+void gEnDisProjektClip(int enable);

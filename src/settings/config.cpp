@@ -4,12 +4,14 @@
 
 #include "palette/palette.h"
 #include "settings/diverse.h"
+#include "tools/ritval.h"
 #include "ui/pxdata.h"
 
 // The values the program starts with when no configuration can be read.
 static void setStartValues() {
     gSetStartPalette();
     gSetStandardPatterns();
+    gSetStartRitval();
     gOptions = {};
     gOptions.autoSaveCfg = 1;
     gOptions.autoSavePrj = 1;

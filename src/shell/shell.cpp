@@ -507,7 +507,7 @@ int pixoraMain(int argc, char** argv) {
     gRitaScreen();
     gShowMouse();
 
-    if (gInitNewWindow() != 0)
+    if (gInitNewWindow() == 0)
         prgSlut = 1;
     else
         mainLoop();

@@ -1,0 +1,4 @@
+// paleditor — the palette editor.
+#include "palette/palpanel.h"
+
+void gPalett() {}
