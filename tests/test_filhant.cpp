@@ -719,7 +719,7 @@ TEST_F(FilhantTest, HostNamesAreShownInCodePage437AndOpenedByTheirRealName)
     mkdir("\xc3\xa4ndl\xc3\xb6st-l\xc3\xa5ng-katalog", 0755);
     ASSERT_EQ(chdir("\xc3\xa4ndl\xc3\xb6st-l\xc3\xa5ng-katalog"), 0);
     oppna("*.*", "");
-    EXPECT_TRUE(visar(skarm(), 42, 208, "...dl\x94st-l\x86ng-katalog", 0, 20));
+    EXPECT_TRUE(visar(skarm(), 42, 208, "...l\x94st-l\x86ng-katalog", 0, 20));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
+#include "edit/ritkmd.h"
 #include "edit/window.h"
 #include "host/host.h"
 #include "palette/palette.h"
@@ -179,7 +180,7 @@ protected:
     }
 
     // Limits the size of files this process writes, so that swap records come out short.
-    static void limitFiles(rlim_t bytes)
+    void limitFiles(rlim_t bytes)
     {
         signal(SIGXFSZ, SIG_IGN);
         rlimit r = fsize;
@@ -260,6 +261,10 @@ TEST_F(WindowTest, ClosingMovesTheLaterWindowsDown)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.open << " open, closing " << c.current);
         gCloseAllWindows();
+        gHideMouse();
+        setfillstyle(SOLID_FILL, 0);
+        bar(622, 17, 637, 197);  // the buttons of the previous case
+        gShowMouse();
         openWindows(c.open);
         if (c.current != gWinNr)
             play(clickWin(c.current));
@@ -273,7 +278,9 @@ TEST_F(WindowTest, ClosingMovesTheLaterWindowsDown)
         EXPECT_TRUE(shows(c.wantSeeds[c.wantCurrent]));
         gHideMouse();
         for (int k = 0; k < 12; k++) {
-            const bool drawn = px(629, knappY(k)) != 0;  // top frame line of the button
+            bool drawn = false;
+            for (int y = knappY(k); y < knappY(k) + 15; y++)
+                for (int x = 622; x <= 637; x++) drawn = drawn || px(x, y) != 0;
             EXPECT_EQ(drawn, k < ant) << "letter button " << k;
         }
         gShowMouse();
@@ -334,8 +341,10 @@ TEST_F(WindowTest, PicturePaletteAndBlocksTravelWithTheirWindow)
     EXPECT_EQ(pal(5), w[0].c5) << "a new window inherits the palette";
     EXPECT_EQ(gBCol, w[0].bcol);
     setUp(1);
+    undoFlag = 1;
     play(clickWin(0));
     expectWin(0);
+    EXPECT_EQ(undoFlag, 0) << "undo would bring back the other window's picture";
     play(clickWin(1));
     expectWin(1);
     play(clickWin(0));
@@ -404,7 +413,7 @@ TEST_F(WindowTest, WindowWithoutSwapFileAsksWhenLeftAndComesBackEmpty)
     EXPECT_TRUE(showsLine(readMidShot(shot), 2, "- Enheten \x84r f\x94rmodligen l\x86st!"));
     EXPECT_EQ(gAntWin, 1);
     EXPECT_EQ(gWinNr, 0);
-    EXPECT_NE(newWindow("click 180 154\nkey esc\n"), 1) << "Nytt F\x94rs\x94k, then Avbryt";
+    EXPECT_EQ(newWindow("click 180 154\nkey esc\n"), 0) << "Nytt F\x94rs\x94k, then Avbryt";
     EXPECT_EQ(gAntWin, 1);
     EXPECT_NE(newWindow("key enter\n"), 0) << "Forts\x84tt";
     EXPECT_EQ(gAntWin, 2);
@@ -426,17 +435,18 @@ TEST_F(WindowTest, WindowWithoutSwapFileAsksWhenLeftAndComesBackEmpty)
 
 TEST_F(WindowTest, SwapFileThatCannotBeWrittenAsks205)
 {
-    openWindows(1);
-    limitFiles(4096);
+    limitFiles(60000);  // the first window: no other window's save to fail first
     const std::string shot = tmp.file("msg.png");
     const int files = anonymousFiles();
     EXPECT_EQ(newWindow("screenshot " + shot + "\nkey esc\n"), 0);
     EXPECT_TRUE(showsLine(readMidShot(shot), 2, "- Troligen \x84r det f\x94r lite ledigt"));
     EXPECT_EQ(anonymousFiles(), files) << "the unwritable file is closed";
-    EXPECT_EQ(gAntWin, 1);
+    EXPECT_EQ(gAntWin, 0);
+    EXPECT_EQ(gWinNr, 255);
     EXPECT_NE(newWindow("key enter\n"), 0);
-    EXPECT_EQ(gAntWin, 2);
-    EXPECT_EQ(winData[1].stream, nullptr);
+    EXPECT_EQ(gAntWin, 1);
+    EXPECT_EQ(gWinNr, 0);
+    EXPECT_EQ(winData[0].stream, nullptr);
 }
 
 TEST_F(WindowTest, FailedSaveAsks202AndAGivenUpSaveComesBackEmpty)
@@ -444,7 +454,7 @@ TEST_F(WindowTest, FailedSaveAsks202AndAGivenUpSaveComesBackEmpty)
     openWindows(2);
     play(clickWin(0));
     fill(5);
-    limitFiles(4096);
+    limitFiles(60000);
     const std::string shot = tmp.file("msg.png");
     play(clickWin(1) + "screenshot " + shot + "\nkey esc\n");
     EXPECT_TRUE(showsLine(readMidShot(shot), 0, "Kunde ej lagra det nuvarande"));
@@ -529,7 +539,9 @@ TEST_F(WindowTest, PressingInTheWindowAreaCentresTheView)
         for (int x : {358, 360, 618, 620}) {
             EXPECT_EQ(px(x, c.wantY + 20), 255);
             EXPECT_EQ(px(x, c.wantY + 59), 255);
-            if (c.wantY != 100) EXPECT_EQ(px(x, 120), 0) << "old indicator erased";
+            if (c.wantY != 100) {
+                EXPECT_EQ(px(x, 120), 0) << "old indicator erased";
+            }
         }
         for (int y : {16, 18, 276, 278}) {
             EXPECT_EQ(px(c.wantX + 362, y), 255);
@@ -558,7 +570,7 @@ TEST_F(WindowTest, DraggingTheIndicatorMovesTheViewByThePointerDistance)
         gMoveWinPosInd(c.startX, c.startY);
         play("move " + std::to_string(c.grabX) + " " + std::to_string(c.grabY) + "\n");
         EXPECT_EQ(gMouseTyp, c.vertical ? MOUSE_SCROLL_UPDOWN : MOUSE_SCROLL_LEFTRIGHT);
-        const int tx = c.grabX + (c.vertical ? 3 : c.dist), ty = c.grabY + (c.vertical ? c.dist : 3);
+        const int tx = c.grabX + (c.vertical ? 0 : c.dist), ty = c.grabY + (c.vertical ? c.dist : 0);
         play("press\nmove " + std::to_string(tx) + " " + std::to_string(ty) + "\nrelease\n");
         EXPECT_EQ(gWinX, c.wantX);
         EXPECT_EQ(gWinY, c.wantY);
@@ -579,6 +591,45 @@ TEST_F(WindowTest, SwapFilesAreNamelessAndGoWithTheirWindows)
     EXPECT_EQ(gAntWin, 0);
     EXPECT_EQ(gWinNr, 255);
     EXPECT_EQ(anonymousFiles(), before);
+}
+
+// The real program: window A opens at start-up; the indicator in the screenshot shows where
+// the view went.
+TEST(WindowProgramTest, StartWindowAndViewDrags)
+{
+    struct Case { const char* script; int wantX, wantY; };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"click 616 274\n", 215, 215},
+        {"click 500 100\n", 118, 60},
+        {"move 360 30\npress\nmove 360 40\nrelease\n", 0, 10},
+        {"move 380 277\npress\nmove 400 277\nrelease\n", 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        // Without an icon file the program starts with a notice; a key acknowledges it.
+        Shot s = runAndShoot("key enter\n" + std::string(c.script) + "move 100 450\n", dir);
+        if (s.px.empty())
+            continue;
+        int top = -1, left = -1;
+        for (int y = kWinY1; y <= kWinY2 && top < 0; y++)
+            if (s.at(360, y) == 255) top = y - kWinY1;
+        for (int x = kWinX1; x <= kWinX2 && left < 0; x++)
+            if (s.at(x, 18) == 255) left = x - kWinX1;
+        EXPECT_EQ(left, c.wantX);
+        EXPECT_EQ(top, c.wantY);
+        EXPECT_EQ(s.at(360, kWinY1 + c.wantY + 39), 255);
+        EXPECT_NE(s.at(360, kWinY1 + c.wantY + 40), 255);
+        bool a = false, b = false;
+        for (int y = 0; y < 15; y++)
+            for (int x = 622; x <= 637; x++) {
+                a = a || s.at(x, knappY(0) + y) != 0;
+                b = b || s.at(x, knappY(1) + y) != 0;
+            }
+        EXPECT_TRUE(a) << "letter button A";
+        EXPECT_FALSE(b) << "no letter button B";
+    }
 }
 
 TEST(WindowProgramTest, NoSwapFileIsLeftWhenTheProgramEnds)

@@ -44,7 +44,7 @@ struct imageClipStruct {
     uint16_t yLen;  // height in pixels
 };
 
-extern RKDataStruct gRKData[kRKAnt - 1];  // the fifteen drawing commands
+extern RKDataStruct gRKData[kRKAnt];      // per command; row 15 (undo) draws nothing
 extern RKKnappStruct gRKKnapp[kRKAnt];    // the buttons, in command order
 extern uint8_t gRK;                       // current command 0..14 (15 while undo runs)
 extern imageClipStruct gClipImage;        // the clip image

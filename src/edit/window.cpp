@@ -54,6 +54,15 @@ enum { DLG_AVBRYT = 0, DLG_NYTT = 1, DLG_FORTSATT = 2 };  // answers of the thre
 const char kNyttForsok[] = "Nytt F\x94rs\x94k";
 const char kFortsatt[] = "Forts\x84tt";
 
+// The current window's swap data; before the first window a record without a stream, so that
+// nothing is saved or loaded.
+winDataStruct& aktuellWin()
+{
+    static winDataStruct ingen;
+    ingen = {nullptr, 0};
+    return gWinNr < kMaxWin ? winData[gWinNr] : ingen;
+}
+
 int clampView(int v) { return v < 0 ? 0 : (v > kViewMax ? kViewMax : v); }
 
 void fillWinArea()
@@ -227,7 +236,7 @@ int saveWindow()
     const int pxFunc = gPXBildColFunc;
     gSetPXBildColFunc(0, 0);  // gPal now holds the picture's own colours in the shared entries
     int result = 2;
-    winDataStruct& w = winData[gWinNr];
+    winDataStruct& w = aktuellWin();
     while (w.stream != nullptr) {
         if (skrivSwapPost(w.stream) == 1) {
             w.forlorad = 0;
@@ -250,7 +259,7 @@ int saveWindow()
 void loadWindow()
 {
     static swapPostStruct post;
-    winDataStruct& w = winData[gWinNr];
+    const winDataStruct& w = aktuellWin();
     if (w.stream != nullptr && w.forlorad == 0) {
         if (lasSwapPost(w.stream, &post) == 1) {
             gHideMouse();
@@ -286,7 +295,7 @@ void loadWindow()
 
 int gCheckWinSave()
 {
-    if (winData[gWinNr].stream != nullptr)
+    if (gWinNr >= kMaxWin || winData[gWinNr].stream != nullptr)
         return 1;
     const int val = g2ValDialog(203, kFortsatt, "", DLG_INFO);
     gSuddaWorkDialog();
@@ -345,6 +354,7 @@ int gInitNewWindow()
         }
         break;
     }
+    gDisableUndo();  // the undo image belongs to the window that was left
     gHideMouse();
     if (gAntWin > 0)
         winNrKnapp[forra].enabled = 1;
@@ -362,6 +372,7 @@ void gCloseWindow()
 {
     if (gAntWin <= 1)
         return;
+    gDisableUndo();  // the undo image belongs to the closed window
     if (winData[gWinNr].stream != nullptr)
         fclose(winData[gWinNr].stream);
     for (int i = gWinNr; i + 1 < gAntWin; i++) winData[i] = winData[i + 1];
@@ -412,6 +423,7 @@ void checkWinNrKnapp()
         return;
     if (gCheckWinSave() == 0 || saveWindow() == 0)
         return;
+    gDisableUndo();
     winNrKnapp[gWinNr].enabled = 1;
     gWinNr = static_cast<uint8_t>(k);
     winNrKnapp[gWinNr].enabled = 0;

@@ -1,9 +1,93 @@
-// disk_icons — reads the icon file PXICONER.PX beside the program at start-up.
-// Owns gPXIcon and gLoadPXIconer. Calls display/, shell/misc.
+// disk_icons — reads the icon file PXICONER.PX beside the program at start-up: the pictures of
+// the draw-command buttons (normal and disabled) and the program's other icons (logo box).
+// Owns gPXIcon and gLoadPXIconer. Calls display/mouse, ui/dialog, edit/ritkmd (the buttons'
+// picture pointers), shell/ (gProgPath).
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/mouse.h"
+#include "edit/ritkmd.h"
 #include "files/disk.h"
+#include "shell/shell.h"
+#include "ui/dialog.h"
 
 uint8_t* gPXIcon[kPXIconAnt] = {};
 
-// Will read the 38 icons from PXICONER.PX in the program's directory; without the file the
-// program runs without icons.
-void gLoadPXIconer() {}
+namespace {
+
+// File entries 0..15 are the buttons' pictures, 16 and 17 the disabled paste and undo
+// pictures, 18..37 gPXIcon[0..19].
+constexpr int kIconKlistraAv = kRKAnt, kIconUndoAv = kRKAnt + 1;
+constexpr int kRKKlistra = 12;  // the paste button, the only drawing command with a disabled picture
+constexpr int kIconPXStart = kRKAnt + 2;
+static_assert(kIconPXStart + kPXIconAnt == kIconFilAnt, "every entry has one destination");
+constexpr int kRKIconMax = 22;  // a button's picture fills at most its 22x22 inner square
+
+int lasOrd(std::FILE* f, unsigned* ord) {
+    uint8_t b[2];
+    if (std::fread(b, 1, 2, f) != 2) return 0;
+    *ord = b[0] | (b[1] << 8);
+    return 1;
+}
+
+// An entry is usable when it holds the whole pixel block its first two words announce, and a
+// button's picture stays inside its button.
+bool giltigIcon(int nr, const uint8_t* block, unsigned bytes) {
+    if (bytes < 4) return false;
+    const unsigned long w = (block[0] | (block[1] << 8)) + 1UL;
+    const unsigned long h = (block[2] | (block[3] << 8)) + 1UL;
+    if (4 + w * h > bytes) return false;
+    if (nr < kIconPXStart && (w > kRKIconMax || h > kRKIconMax)) return false;
+    return true;
+}
+
+void setDestinationer(uint8_t* const* icon) {
+    for (int i = 0; i < kRKAnt; i++) gRKKnapp[i].iconPtr = icon[i];
+    gRKKnapp[kRKKlistra].disIconPtr = icon[kIconKlistraAv];
+    gRKKnapp[kRKUndo].disIconPtr = icon[kIconUndoAv];
+    for (int i = 0; i < kPXIconAnt; i++) gPXIcon[i] = icon[kIconPXStart + i];
+}
+
+// 0 read; 1 cannot open; 2 not "PX"; 3 not 38 entries; 4 an entry short or not a picture.
+int lasIconer(uint8_t** icon) {
+    char path[sizeof gProgPath + 16];
+    std::snprintf(path, sizeof path, "%sPXICONER.PX", gProgPath);
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return 1;
+    int fel = 0;
+    char magi[2];
+    unsigned ant = 0;
+    if (std::fread(magi, 1, 2, f) != 2 || magi[0] != 'P' || magi[1] != 'X') fel = 2;
+    else if (!lasOrd(f, &ant) || ant != kIconFilAnt) fel = 3;
+    for (int nr = 0; nr < kIconFilAnt && fel == 0; nr++) {
+        unsigned bytes;
+        if (!lasOrd(f, &bytes)) {
+            fel = 4;
+            break;
+        }
+        icon[nr] = static_cast<uint8_t*>(std::malloc(bytes > 0 ? bytes : 1));
+        if (!icon[nr]) gDoInitError(2);
+        if (std::fread(icon[nr], 1, bytes, f) != bytes || !giltigIcon(nr, icon[nr], bytes))
+            fel = 4;
+    }
+    std::fclose(f);
+    return fel;
+}
+
+}  // namespace
+
+// Any fault gives the notice and a run without any icon, also without those read before it.
+void gLoadPXIconer() {
+    uint8_t* icon[kIconFilAnt] = {};
+    gHideMouse();
+    const int fel = lasIconer(icon);
+    gShowMouse();
+    if (fel != 0) {
+        for (uint8_t*& p : icon) {
+            std::free(p);
+            p = nullptr;
+        }
+        gInitDialog(401);
+    }
+    setDestinationer(icon);
+}

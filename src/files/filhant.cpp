@@ -58,6 +58,7 @@ constexpr int kRadTecken = 14;                    // characters that fit a row
 constexpr int kTrackX1 = 164, kTrackY1 = 63, kTrackX2 = 180, kTrackY2 = 187;
 constexpr int kBarX1 = 167, kBarX2 = 177;
 constexpr int kBarMin = 66, kBarMax = 174, kBarHojd = 10, kBarBotten = 184;
+constexpr float kBarSpann = kBarMax - kBarMin;  // the thumb's travel, 108 pixels
 constexpr int kPathX1 = 42, kPathY1 = 208, kPathX2 = 202, kPathY2 = 215;
 constexpr int kPathTecken = 20;
 constexpr int kRubrikTecken = 36;                 // a message dialog's subject line
@@ -227,11 +228,11 @@ bool erbjuds(DIR* d, const dirent* e, int pass, bool rot)
 }
 
 // Enumerates the current directory, sub-directories first, each in the host's order, and
-// returns the number of entries offered (capped). With kopiera the entries loadNr .. loadNr
+// returns the number of entries offered (capped). With spara the entries loadNr .. loadNr
 // + 44 are copied into filLista.
-int lasKatalog(bool kopiera)
+int lasKatalog(bool spara)
 {
-    if (kopiera)
+    if (spara)
         for (filListaStruct& f : filhant.filLista) {
             f.dirFlag = 0;
             f.name[0] = 0;
@@ -249,7 +250,7 @@ int lasKatalog(bool kopiera)
             if (!erbjuds(d, e, pass, rot))
                 continue;
             int i = nr - filhant.loadNr;
-            if (kopiera && i >= 0 && i < kFilhLista) {
+            if (spara && i >= 0 && i < kFilhLista) {
                 filhant.filLista[i].dirFlag = pass == 0;
                 kopiera(filhant.filLista[i].name, kHostNamnLen, e->d_name);
             }
@@ -288,7 +289,7 @@ void getAntFiles()
 namespace {
 
 // The row text of an entry: "(name)" for a directory, " name    .ext" for a file; a name too
-// long for the row is shortened with "~".
+// long for the row is shortened with "~". The precisions keep each form within 14 characters.
 void byggRad(char* rad, int radLen, const filListaStruct* f)
 {
     char v[kHostNamnLen];
@@ -341,7 +342,7 @@ void countBarPos(int nr)
 {
     if (filhant.antFiles > kFilhRader) {
         float q = static_cast<float>(nr) / static_cast<float>(filhant.antFiles - kFilhRader);
-        filhant.barYPos = static_cast<int>(q * 108.0f + 66.0f);
+        filhant.barYPos = static_cast<int>(q * kBarSpann + static_cast<float>(kBarMin));
     } else {
         filhant.barYPos = kBarMin;
     }
@@ -580,7 +581,7 @@ void checkScrollbar()
                 flyttaTummen(y);
         }
         int nr = static_cast<int>((filhant.antFiles - kFilhRader) *
-                                      ((filhant.barYPos - kBarMin) / 108.0) + 0.5);
+                                      ((filhant.barYPos - kBarMin) / static_cast<double>(kBarSpann)) + 0.5);
         if (nr == filhant.topNr && filhant.barYPos != start)
             nr += filhant.barYPos > start ? 1 : -1;
         filhant.topNr = setFilNr(nr);

@@ -33,7 +33,9 @@ struct filhantStruct {
 enum { FILH_UPP, FILH_NER, FILH_DRIVE_A, FILH_DRIVE_B, FILH_DRIVE_C, FILH_DRIVE_D, FILH_KNAPPAR };
 
 extern filhantStruct filhant;              // the list state
-extern char gFilhName[kHostNamnLen];       // the chosen name, no directory, host form
+// The chosen name, no directory, in host form: open it as it stands relative to the current
+// directory, show it through gHostTillCP437.
+extern char gFilhName[kHostNamnLen];
 extern char autoExt[5];                    // extension given to a typed name without one
 extern long filhOldClock;                  // clock last seen by the double-click timer
 extern int filhDbClickCnt;                 // a double click is possible while above 0
@@ -42,9 +44,12 @@ extern knappStruct filhKnapp[FILH_KNAPPAR];  // arrows and drive buttons
 extern editStruct filhEdit[1];             // the name field
 
 void gSetAutoExt(const char* ext);
+// filter and fName in host form; the panel shows the current directory from the top.
 void gInitFilhanterare(const char* filter, const char* fName);
 void gReInitFilhanterare(const char* filter, const char* fName);
 void gRitaFilhanterare();
 void gRitaNyFilhanterare();
 int gCheckFilhanterare();                  // 0 nothing, 1 file accepted, 2 Esc
-int gCheckFilnamnOk(const char* fName, int typ);  // typ 0 write, 1 create new; 0 = refuse
+// Before fName (host form) is written (typ 0, may overwrite after asking) or created new
+// (typ 1) in the current directory; 0 = refused, with a message shown.
+int gCheckFilnamnOk(const char* fName, int typ);

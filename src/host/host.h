@@ -36,7 +36,8 @@ void hostMouseRange(int xmin, int xmax, int ymin, int ymax);
 
 // Keyboard: DOS getch codes; an extended key is 0 followed by its PC scan code.
 bool hostKbhit();                    // counts as a poll
-int hostGetch();                     // waits (sleeping) until a code is there
+int hostGetch();                     // waits (sleeping) until a code is there; Esc (27) when
+                                     // the window is closed meanwhile or no backend is open
 uint16_t hostShiftState();           // the PC keyboard's extended shift-state word
 
 // Clock: ticks of 1/18.2 s since the host was opened.
@@ -47,11 +48,16 @@ void hostWaitMicros(unsigned us);
 // True once after the user closed the window (the shell then asks to end as "Avsluta" does).
 bool hostTakeQuitRequest();
 
+// The screen as an 8-bit indexed PNG, palette from the DAC (v*4 + v/16), in either backend;
+// written beside path and renamed over it. False when it cannot be written.
+bool hostScreenshot(const char* path);
+
 // Headless only.
-bool hostScreenshot(const char* path);   // 8-bit indexed PNG, palette from the DAC
 void hostSetScriptEndStatus(int status); // exit status when the script has been played (0)
 
 // Headless, in process (tests): more script lines to play; several lines may be given at once.
+// A malformed line ends the process at once with "script line N: ..." and status 2, as a bad
+// line of a script file does when hostOpen reads it.
 void hostHeadlessFeed(const char* scriptText);
 // Called instead of ending the process when the script has been played and the program has
 // settled; a test's hook typically throws to get back out of a modal loop.

@@ -16,9 +16,9 @@
 
 // [SECTION] State
 
-constexpr int kIdlePolls = 200;  // polls in a row without news before a poll sleeps
-constexpr int kHoldBackPumps = 100;  // at most this long a button event waits for a read
-constexpr int kTickPolls = 25;   // polls after a wake by the clock before the next sleep
+constexpr int kIdlePolls = 200;    // polls in a row without news before a poll sleeps
+constexpr int kTickPolls = 25;     // polls after a wake without news before the next sleep
+constexpr int kButtonPolls = 300;  // polls that see a button change before the next one
 
 static SDL_Window* sdlWindow;
 static uint32_t sdlFrame[kScreenW * kScreenH];     // the converted picture, XRGB8888
@@ -35,8 +35,9 @@ static uint64_t sdlFrameUs = 16667;  // one display refresh
 static uint64_t sdlLastPresentUs, sdlLastCheckUs;
 static int sdlPx, sdlPy;          // pointer in window pixels (outside the window while captured)
 static int sdlButtons;            // bit 0 left, bit 1 right, bit 2 middle
-static int sdlUnseen;             // buttons that changed since the program last read them
-static int sdlHeldBack;           // pumps in a row that kept a button event back
+static int sdlButtonPolls;        // polls since a button last changed
+static bool sdlHolding;           // a button event waits in SDL's queue for the program
+static bool sdlKeysOnly;          // waiting for a key: no button event is kept back
 static bool sdlQuit;              // the user closed the window
 static int sdlIdle;               // polls in a row that saw no new input
 static int sdlClockPolls = 1 << 30;  // polls since the program last read the clock
@@ -277,7 +278,7 @@ static bool handleEvent(const SDL_Event& e) {
         int bit = buttonBit(e.button.button);
         int was = sdlButtons;
         if (e.type == SDL_MOUSEBUTTONDOWN) sdlButtons |= bit; else sdlButtons &= ~bit;
-        sdlUnseen |= was ^ sdlButtons;
+        sdlButtonPolls = 0;
         sdlPx = e.button.x;
         sdlPy = e.button.y;
         // Held buttons keep the pointer captured, so a drag that leaves the window still reports.
@@ -298,22 +299,23 @@ static bool handleEvent(const SDL_Event& e) {
     }
 }
 
-// A button's second change waits in the queue until the program has read the first, so that a
-// quick click (both changes in one pump) is still seen as a press and a release.
+// A button event waits in the queue until the program has polled the last change a few hundred
+// times, as it would during a real click, so that a click whose press and release arrive
+// together (as from a tool, or after a sleep) is still seen as a press and then a release.
 static bool pumpEvents() {
     bool fresh = false;
     SDL_Event e;
     SDL_PumpEvents();
     while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-            (sdlUnseen & buttonBit(e.button.button)) && sdlHeldBack < kHoldBackPumps) {
-            sdlHeldBack++;
+        if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && !sdlKeysOnly &&
+            sdlButtonPolls < kButtonPolls) {
+            sdlHolding = true;
             return true;
         }
         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         fresh |= handleEvent(e);
     }
-    sdlHeldBack = 0;
+    sdlHolding = false;
     return fresh;
 }
 
@@ -333,6 +335,11 @@ static bool sleepWindow(uint64_t deadline) {
             continue;
         }
         int ms = int((until - now + 999) / 1000);
+        if (sdlHolding) {
+            // The queue is not empty, so waiting for an event would not sleep.
+            SDL_Delay(Uint32(ms));
+            return pumpEvents();
+        }
         if (SDL_WaitEventTimeout(nullptr, ms)) return pumpEvents();
         if (until == deadline) return false;
     }
@@ -341,6 +348,7 @@ static bool sleepWindow(uint64_t deadline) {
 // Every poll pumps the events; a poll after many without news sleeps until an event, or the
 // next clock tick when the program's loop watches the clock.
 static void pollWindow() {
+    if (sdlButtonPolls < kButtonPolls) sdlButtonPolls++;
     if (sdlClockPolls < (1 << 30)) sdlClockPolls++;
     if (pumpEvents()) sdlIdle = 0;
     else sdlIdle++;
@@ -352,6 +360,8 @@ static void pollWindow() {
         bool watching = sdlClockPolls <= 2 * kIdlePolls;
         uint64_t deadline = watching ? tickUs(uint64_t(clockAt(now)) + 1) : now + 1000000;
         sdlIdle = sleepWindow(deadline) ? 0 : kIdlePolls - kTickPolls;
+        // The sleep has just looked for changes, and the next one looks again before it sleeps.
+        sdlLastCheckUs = nowUs();
     }
 }
 
@@ -369,6 +379,7 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a paint program need not keep it off
     // Only real displays: SDL would otherwise fall back to an invisible off-screen window.
     // SDL_VIDEODRIVER in the environment still chooses any driver.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
@@ -406,7 +417,9 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     updateGeometry();
     sdlPx = sdlOffX + (kScreenW / 2) * sdlScale;
     sdlPy = sdlOffY + (kScreenH / 2) * sdlScale;
-    sdlButtons = sdlUnseen = sdlHeldBack = 0;
+    sdlButtons = 0;
+    sdlButtonPolls = kButtonPolls;
+    sdlHolding = sdlKeysOnly = false;
     sdlQuit = false;
     sdlIdle = 0;
     sdlClockPolls = 1 << 30;
@@ -430,7 +443,6 @@ int hostWindowMouseRead(int* x, int* y) {
     pollWindow();
     *x = hostClampX(floorDiv(sdlPx - sdlOffX, sdlScale));
     *y = hostClampY(floorDiv(sdlPy - sdlOffY, sdlScale));
-    sdlUnseen = 0;
     return sdlButtons;
 }
 
@@ -453,11 +465,13 @@ bool hostWindowKbhit() {
 // Closing the window while the program waits for a key answers Esc; the quit request stays
 // for the main loop.
 int hostWindowGetch() {
+    sdlKeysOnly = true;
     while (hostKeyCount() == 0) {
         pumpEvents();
         if (hostKeyCount() || sdlQuit) break;
         sleepWindow(nowUs() + 1000000);
     }
+    sdlKeysOnly = false;
     return hostKeyCount() ? hostPopKey() : 27;
 }
 
@@ -492,3 +506,11 @@ bool hostWindowTakeQuit() {
     sdlQuit = false;
     return q;
 }
+
+// [SECTION] Sanitizer builds
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL 2.26 opens a D-Bus connection at video start and never shuts D-Bus down, which leaves
+// one block that the leak checker would report at every exit of a windowed run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -2,7 +2,8 @@
 // with the interface ("PX Färger"), colour blocks, mouse-button colours, background colour.
 // Entry points: gSetRGB, gSetAllRGB, gResetAllRGB, gFadeUpAllRGB, gCopyAllPalett, gClearPal,
 // gSetPXBildColFunc, gGetPalCol, gSetPalCol, gJusteraPalBtn, gSetDefaultPal, gSetStartPalette,
-// gInitPal. Calls host/, display/graph, display/mouse, shell/misc.
+// gInitPal. Calls host/, display/graph, display/mouse, shell/misc, palette/palpanel (the
+// panel's check box, colour boxes and start drawing).
 #include "palette/palette.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
+#include "palette/palpanel.h"
 #include "shell/misc.h"
 
 palStruct gPal[256];
@@ -100,7 +102,10 @@ void gSetPXBildColFunc(int func, int setRGB) {
     gPXBildColFunc = static_cast<int16_t>(func);
 }
 
-void PXBildColToggle() { gSetPXBildColFunc(gPXBildColFunc ? 0 : 1, 1); }
+void PXBildColToggle() {
+    gSetPXBildColFunc(gPXBildColFunc ? 0 : 1, 1);
+    gJusteraPXColKnapp();
+}
 
 // ---- [SECTION] mouse-button colours: gGetPalCol, gSetPalCol, gJusteraPalBtn
 
@@ -111,8 +116,13 @@ int gGetPalCol(int btn) {
 }
 
 void gSetPalCol(int btn, int col) {
-    for (int i = 0; i < 3; i++)
-        if (btn & gBits[i]) gPalBtn[i] = static_cast<int16_t>(col);
+    bool andrad = false;
+    for (int i = 0; i < 3; i++) {
+        if (!(btn & gBits[i]) || gPalBtn[i] == col) continue;
+        gPalBtn[i] = static_cast<int16_t>(col);
+        andrad = true;
+    }
+    if (andrad) gRitaPalBtn();
 }
 
 void gJusteraPalBtn() {
@@ -204,6 +214,7 @@ void gInitPal() {
         bildFarger[k].RGB = gPal[pxFarger[k].colNum];
         gPal[pxFarger[k].colNum] = pxFarger[k].RGB;
     }
+    gInitPalPanel();
     setcolor(gBCol);
     setwritemode(0xF8);
     setwritemode(0x98);

@@ -1,8 +1,8 @@
 // palpanel — the palette panel below the magnified view (block strip with its arrows, the
-// mouse-button colour boxes, the colour-number read-out, "PX F\x84rger", the block number and
-// the function keys that choose colours) and the palette editor "\x8endra Palett".
+// mouse-button colour boxes, the colour-number read-out, "PX Färger", the block number and
+// the function keys that choose colours) and the palette editor "Ändra Palett".
 // Entry points: gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr,
-// gRitaPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett.
+// gRitaPXColKnapp, gJusteraPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett.
 // Calls palette/palette, display/, ui/knapp, ui/dialog, shell/misc, shell/shell.
 #pragma once
 
@@ -11,7 +11,8 @@ void gCheckPalKeyb(int ext, int ch); // "F"/"f" and the function keys
 void gRitaPalBtn();                  // redraws the colour boxes of the mouse's buttons
 void gRitaNyPalUsed();               // shows the end of the current block in the strip
 void gSetBlockNr(int n);             // makes block n (clamped) current and shows it
-void gRitaPXColKnapp();              // "PX F\x84rger" check box marked from gPXBildColFunc
+void gRitaPXColKnapp();              // "PX Färger" check box marked from gPXBildColFunc
+void gJusteraPXColKnapp();           // the same, redrawn only if its mark changes
 void gSkrivPalNrText(int nr);        // colour number nr into the read-out
 void gSuddaPalNrText();              // clears the read-out
 void gInitPalPanel();                // resets the panel's state and draws the whole panel

@@ -24,6 +24,13 @@ constexpr int kRelKoorX = 99, kRelKoorY = 7, kRelKoorX2 = 171, kRelKoorY2 = 14;
 constexpr int kMenyX1 = 365, kMenyY1 = 287, kMenyX2 = 614, kMenyY2 = 407;
 constexpr int kSepX1 = 362, kSepY = 415, kSepX2 = 617;
 
+// Palette panel under the magnified view: colour-number read-out, the block strip (16
+// swatches of 16x16 on a 17-pixel pitch inside its frame) and the mouse-button colour boxes.
+constexpr int kPalNrX1 = 10, kPalNrY1 = 350, kPalNrX2 = 34, kPalNrY2 = 357;
+constexpr int kPalStripX1 = 54, kPalStripY1 = 344, kPalStripX2 = 328, kPalStripY2 = 363;
+constexpr int kPalBoxX1 = 36, kPalBoxY1 = 366, kPalBoxX2 = 89, kPalBoxY2 = 385;
+constexpr int kPalRutaPitch = 17, kPalRutaSize = 16, kPalStripRutor = 16;
+
 // Draw-command panel.
 constexpr int kRKPanelX1 = 47, kRKPanelY1 = 393, kRKPanelX2 = 334, kRKPanelY2 = 470;
 

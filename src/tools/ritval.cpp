@@ -1,12 +1,19 @@
 // ritval — the drawing-tool menu "Ritval" and the settings of every tool.
 // Owns gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings, gCheckRitvalKeyb,
-// gSetStartRitval, gPackRitval, gUnpackRitval and the six tool records.
-// Calls display/, ui/.
+// gSetStartRitval, gPackRitval, gUnpackRitval and the six tool records; the dialogs the menu
+// opens are in ritval_dlg.cpp. Calls display/, ui/knapp, edit/magnify (outline), edit/ritkmd
+// (undo), palette/palpanel (the palette editor).
 #include "tools/ritval.h"
 
 #include <cstring>
 
 #include "display/graph.h"
+#include "display/mouse.h"
+#include "edit/magnify.h"
+#include "edit/ritkmd.h"
+#include "palette/palpanel.h"
+#include "tools/ritval_dlg.h"
+#include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 penselStruct gPensel;
@@ -144,13 +151,61 @@ void gUnpackRitval(const uint8_t* src) {
     gTextStyle.txt[kTextMaxLen] = '\0';
 }
 
-// ==== [SECTION] menu
+// ==== [SECTION] menu: gFirstInitRitvalThings gInitRitvalThings gCheckRitvalThings
+// gCheckRitvalKeyb doRitvalKnapp
 
-// Will set the menu's state that lives for the whole run.
-void gFirstInitRitvalThings() {}
-// Will draw the menu's buttons into the sub-menu panel.
-void gInitRitvalThings() {}
-// Will poll the menu's buttons and run the chosen function.
-void gCheckRitvalThings() {}
-// Will run the function of a hot key.
-void gCheckRitvalKeyb(int ext, int ch) {}
+enum { RV_PENSEL, RV_SPRAYBURK, RV_MONSTERFYLL, RV_KLIPP, RV_KLISTRA, RV_PALETT, RV_TEXT,
+       RV_KNAPPAR };
+
+static knappStruct ritvalKnapp[] = {
+    // x    y   len  text                just typ ned ena mark akt auto
+    {365, 287, 14, "Pensel",             0,   0,  0,  1,  0,   0,  0},
+    {365, 307, 14, "Sprayburk",          0,   0,  0,  1,  0,   0,  0},
+    {365, 347, 14, "M\x94nsterfyll",     0,   0,  0,  1,  0,   0,  0},
+    {494, 287, 14, "Klipp Metod",        0,   0,  0,  1,  0,   0,  0},
+    {494, 307, 14, "Klistra Metod",      0,   0,  0,  1,  0,   0,  0},
+    {365, 367, 14, "Palett",             0,   0,  0,  1,  0,   0,  0},
+    {494, 347, 14, "Text",               0,   0,  0,  1,  0,   0,  0},
+};
+static_assert(sizeof ritvalKnapp / sizeof ritvalKnapp[0] == RV_KNAPPAR);
+
+// Hot keys in button order, either case.
+static const char ritvalTangent[RV_KNAPPAR] = {'E', 'S', 'M', 'C', 'K', 'L', 'T'};
+
+// The work dialogs cover the magnified view: its outline goes first, and undo would bring
+// back a view the dialog has drawn over.
+static void doRitvalKnapp(int nr) {
+    if (nr < 0 || nr >= RV_KNAPPAR || !ritvalKnapp[nr].enabled) return;
+    gSuddaRKBkFuncs();
+    gDisableUndo();
+    if (gMouseTyp != MOUSE_NORMAL) gSetMouseTyp(MOUSE_NORMAL);
+    switch (nr) {
+        case RV_PENSEL: pensel(); break;
+        case RV_SPRAYBURK: sprayburk(); break;
+        case RV_MONSTERFYLL: patternFill(); break;
+        case RV_KLIPP: klippMetod(); break;
+        case RV_KLISTRA: klistraMetod(); break;
+        case RV_PALETT: gPalett(); break;
+        case RV_TEXT: text(); break;
+        default: break;
+    }
+}
+
+void gFirstInitRitvalThings() {
+    penselIVal = 1;
+    sprayIVal = 1;
+    stansIVal = 1;
+}
+
+void gInitRitvalThings() { gRitaKnappar(ritvalKnapp, RV_KNAPPAR); }
+
+void gCheckRitvalThings() { doRitvalKnapp(gCheckKnappar(ritvalKnapp, RV_KNAPPAR)); }
+
+void gCheckRitvalKeyb(int ext, int ch) {
+    if (ext) return;
+    for (int i = 0; i < RV_KNAPPAR; i++)
+        if (ch == ritvalTangent[i] || ch == ritvalTangent[i] - 'A' + 'a') {
+            doRitvalKnapp(i);
+            return;
+        }
+}

@@ -1,7 +1,8 @@
 // ritval — the drawing-tool menu "Ritval" and the settings of every tool: brush, spray can,
 // fill pattern, cut method, paste method and text, with their file layouts and start values.
 // Entry points: gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings, gCheckRitvalKeyb,
-// gSetStartRitval, gPackRitval, gUnpackRitval. Calls display/, ui/.
+// gSetStartRitval, gPackRitval, gUnpackRitval. Calls display/, ui/, edit/, palette/palpanel;
+// the dialogs are declared in tools/ritval_dlg.h.
 #pragma once
 #include <cstdint>
 

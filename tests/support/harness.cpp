@@ -35,8 +35,23 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ec);
 }
 
+namespace {
+
+// The built icon file into dir, unless dir has one of its own.
+void kopieraIkoner(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const fs::path kalla = fs::path(PIXORA_BIN).parent_path() / "PXICONER.PX";
+    const fs::path mal = fs::path(dir) / "PXICONER.PX";
+    std::error_code ec;
+    if (fs::exists(kalla, ec) && !fs::exists(mal, ec)) fs::copy_file(kalla, mal, ec);
+}
+
+}  // namespace
+
 RunResult runPixora(const std::string& script, const std::string& cwd,
-                    const std::string& progdir, const std::string& extraArgs) {
+                    const std::string& progdir, const std::string& extraArgs, bool withIcons) {
+    if (withIcons)
+        kopieraIkoner(progdir.empty() ? cwd : progdir[0] == '/' ? progdir : cwd + "/" + progdir);
     std::string scriptPath = cwd + "/script.txt";
     std::ofstream(scriptPath) << script;
     std::string cmd = "cd '" + cwd + "' && '" PIXORA_BIN "' --headless --script '" + scriptPath +

@@ -28,9 +28,12 @@ struct RunResult {
 };
 
 // Runs build/pixora --headless --script with the given script text, in directory cwd, with
-// --progdir progdir (cwd when empty) and any extra arguments.
+// --progdir progdir (cwd when empty) and any extra arguments. A program directory without an
+// icon file first gets a copy of the one built beside build/pixora, unless withIcons is false
+// (the program then starts with the notice that it has no icons).
 RunResult runPixora(const std::string& script, const std::string& cwd,
-                    const std::string& progdir = "", const std::string& extraArgs = "");
+                    const std::string& progdir = "", const std::string& extraArgs = "",
+                    bool withIcons = true);
 
 // Runs a script and loads the screenshot it must end with ("screenshot" is appended).
 Shot runAndShoot(const std::string& script, const TempDir& dir);

@@ -1,0 +1,14 @@
+// bmp — BMP import and export: a 1-, 4- or 8-bit uncompressed Windows bitmap drawn into the
+// current window with its colours, and the clip with the whole palette as an 8-bit bitmap.
+// Entry points: importera, loadBMP, exportera, saveBMP.
+// Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/safefile.
+#pragma once
+
+void importera();  // the import dialog
+// Imports gFilhName into the window area and the palette: 0, or the number of the error
+// message, which has been shown. A failed import leaves picture and colours as they were.
+int loadBMP();
+void exportera();  // the export dialog (only while a clip exists)
+// The screen rectangle x1..x2 x y1..y2 and the palette as the 8-bit BMP gFilhName: 0, 1
+// cannot create, 2 a write failed; failures offer "Nytt Försök" and leave no file behind.
+int saveBMP(int x1, int y1, int x2, int y2);

@@ -1,0 +1,24 @@
+// safefile — how every writer of the program replaces a file: the new contents go to a
+// temporary file beside the target, which takes the target's name only once it has been
+// written, flushed to the disk and closed. A failed save leaves the previous file as it was
+// and no partial file behind. Entry points: gCreateFile, gCommitFile. Calls the C library.
+//
+// Use:   FILE* f = gCreateFile(path);          // none -> "cannot create" (result 1)
+//        int ok = fwrite(...) == n && ...;     // stop at the first short write if you like
+//        if (gCommitFile(f, ok) != 0) ...      // -> "short write" (result 2)
+#pragma once
+#include <cstdio>
+
+// Opens a read/write binary stream ("w+b") for a new version of the file path. Returns none
+// when the file could not be created: the directory is not writable, path is a directory, or
+// an existing file may not be written.
+FILE* gCreateFile(const char* path);
+
+// Ends a stream from gCreateFile. With ok non-zero and every byte flushed to the disk and the
+// stream closed, the new file replaces path (0 is returned). Otherwise, or with ok 0, the new
+// file is removed, path stays as it was, and 1 is returned. The stream is closed either way.
+int gCommitFile(FILE* f, int ok);
+
+// Tests only: non-zero makes the streams that gCreateFile hands out write to a full device,
+// unbuffered, so that the first write comes short.
+extern int gSafeFileFull;

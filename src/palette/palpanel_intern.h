@@ -1,0 +1,25 @@
+// palpanel_intern — helpers shared by the palette panel (palpanel.cpp) and the palette editor
+// (paleditor.cpp): the arrow repeat, enabling a button, and access to the current block.
+// Not for use outside src/palette/pal*.cpp.
+#pragma once
+
+#include "palette/palette.h"
+#include "ui/knapp.h"
+
+// Arrow repeat: the caller makes a step, then asks whether to make the next one. Step n is
+// made 10 clock ticks after the first and 2 after any later one, as long as the arrow stays
+// pressed; the wait polls the arrow, so a release or leaving it ends the repetition at once.
+// A disabled arrow pops up and ends it by itself.
+bool palVantaPilSteg(knappStruct* pil, int stegNr);
+
+// Enables or disables a button, redrawn only when its state changes; a disabled button is
+// drawn raised.
+void palSatEnabled(knappStruct* knapp, bool enabled);
+
+// The current block, its index kept inside the table whatever gPalUsedBlockNr holds, and its
+// number of colours kept to 0..256.
+palUsedBlockStruct& palAktBlock();
+int palAntPal();
+
+// The mouse buttons the mouse has, as a mask of the button state.
+int palMusMask();
