@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::starta("F.BMP");
+    gSetAllRGB();  // the display shows the palette, as it does in the program
     snprintf(gFilhName, sizeof gFilhName, "%s", fuzz::gFuzzFil);
     return 0;
 }

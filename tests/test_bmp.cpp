@@ -19,12 +19,12 @@
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
-#include "files/arkiv.h"
 #include "files/bmp.h"
 #include "files/filhant.h"
 #include "files/safefile.h"
 #include "host/host.h"
 #include "palette/palette.h"
+#include "settings/config.h"
 #include "settings/diverse.h"
 #include "shell/layout.h"
 #include "shell/shell.h"
@@ -244,6 +244,7 @@ protected:
         gInitWinVar();
         gInitRKVar();
         gDriveInfo = 4;
+        gImpExpName[0] = '\0';
         gMoveMousePos(100, 450);
         gShowMouse();
         sparadeOptions = gOptions;
@@ -522,6 +523,9 @@ TEST_F(BmpTest, ExportedFileImportsBackWithTheSameColours)
     const Lage fore = lage();
     snprintf(gFilhName, sizeof gFilhName, "rund.bmp");
     ASSERT_EQ(saveBMP(450, 60, 456, 68), 0);
+    for (palStruct& c : gPal)
+        c = {1, 1, 1};
+    gSetAllRGB();
     ASSERT_EQ(ladda("rund.bmp"), 0);
     for (int i = 0; i < 256; i++) {
         const uint8_t* v = &fore.pal[3 * i];
@@ -692,12 +696,14 @@ TEST_F(BmpTest, ImportDialogLoadsTheTypedNameAndAsksFirstWhenTold)
     gOptions.importWarn = 0;
     spela({skriv + oppna}, [] { importera(); return 0; });
     kollaFonster(20, 10, b.pix);
+    EXPECT_STREQ(gImpExpName, "pic.bmp");
 
     // A refused file: the message, then the dialog again, where "Avbryt" ends it.
     skrivFil("trasig.bmp", "BM");
     spela({skrivNamn("trasig.bmp") + oppna,
            "key enter\n", "click 260 328\n"},
           [] { importera(); return 0; });
+    EXPECT_STREQ(gImpExpName, "pic.bmp") << "a refused file is not remembered";
     ASSERT_GE(skarmar.size(), 2u);
     EXPECT_TRUE(visar(skarmar[1], 51, 57, "Filen har en felaktig File-Header!"));
     EXPECT_TRUE(visar(skarmar[2], kWorkCenterX - 9 * 4, 22, "Importera"));
@@ -722,6 +728,41 @@ TEST_F(BmpTest, ExportDialogWritesTheClipAndPutsThePictureBack)
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 6; x++)
             EXPECT_EQ((uint8_t)s[1078 + (3 - y) * 8 + x], 200 + x + y);
+    EXPECT_STREQ(gImpExpName, "klipp.BMP");
+}
+
+// [SECTION] the real program
+
+TEST_F(BmpTest, ImportThroughTheFileMenu)
+{
+    // PX.CFG with the start values and the import warning on.
+    gSetStartConfig();
+    gOptions.importWarn = 1;
+    uint8_t block[kConfigBytes];
+    gPackConfig(block);
+    skrivFil(dir.file("PX.CFG"), std::string((const char*)block, sizeof block));
+    const BmpSpec b = bild(21, 6, 4, 16);
+    skrivFil(dir.file("in.bmp"), bygg(b));
+
+    // The menu's hot key I, the name typed, "Öppna", then "Jag Vet!" (Enter) in the warning.
+    const std::string shot = dir.file("s.png");
+    RunResult r = runPixora("key a\nkey i\nclick 50 226\nkey esc\ntype in.bmp\nkey enter\n"
+                            "click 300 328\nkey enter\nmove 5 470\nscreenshot " + shot + "\n",
+                            dir.path);
+    ASSERT_EQ(r.status, 0) << r.output;
+    Shot s;
+    ASSERT_TRUE(readShot(shot, s));
+    int fel = 0;
+    for (int y = 0; y < 255; y++)
+        for (int x = 0; x < 255; x++)
+            fel += s.at(kWinX1 + x, kWinY1 + y) != (x < 21 && y < 6 ? b.pix[y][x] : 0);
+    EXPECT_EQ(fel, 0);
+    // The file's colours on the display (entry 0 is shared with the interface).
+    for (int i = 1; i < 16; i++)
+        for (int c = 0; c < 3; c++) {
+            const int v = b.farger[i][c] >> 2;
+            EXPECT_EQ(s.pal[i][c], v * 4 + v / 16) << "entry " << i;
+        }
 }
 
 }  // namespace

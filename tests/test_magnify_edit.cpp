@@ -1,8 +1,9 @@
 // The magnified view's edit loop and the drawing functions: strokes made as a user makes them
 // in the real program (choose a command by its key or button, then move, press, move and
 // release over the view's cells), checked against the window area and the view of the final
-// screen. The expected pictures are drawn in process with the same graphics device. The
-// spray can's dot counts and the brush stamps are checked in process.
+// screen. The expected pictures are drawn in process with the same graphics device. Settings
+// that only the tool menus change (cut method, text) are tried on the view's poll in process
+// on the headless host, and the spray can's dot counts and the brush stamps by direct calls.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +36,7 @@ std::string cell(int i, int j) {
     return std::to_string(kMagX1 + kMagPitch * i + 3) + " " +
            std::to_string(kMagY1 + kMagPitch * j + 3);
 }
-std::string move(int i, int j) { return "move " + cell(i, j) + "\n"; }
+std::string flytta(int i, int j) { return "move " + cell(i, j) + "\n"; }
 
 // The two start-up notices (no icon file, no configuration) wait for a key each.
 const std::string kStart = "key enter\nkey enter\n";
@@ -117,8 +118,8 @@ std::string vynVisar(const Shot& s, int wx, int wy) {
 // A stroke with the left button along window cells: press at the first, move through the
 // others, release at the last.
 std::string drag(const std::vector<std::pair<int, int>>& vag, const char* knapp = "left") {
-    std::string s = move(vag[0].first, vag[0].second) + "press " + knapp + "\n";
-    for (size_t k = 1; k < vag.size(); k++) s += move(vag[k].first, vag[k].second);
+    std::string s = flytta(vag[0].first, vag[0].second) + "press " + knapp + "\n";
+    for (size_t k = 1; k < vag.size(); k++) s += flytta(vag[k].first, vag[k].second);
     return s + "release " + knapp + "\n";
 }
 
@@ -176,9 +177,9 @@ TEST(MagnifyEditFill, FillsTheSeedRegionOnceAndASolidRefillChangesNothing) {
     TempDir dir;
     const std::string ram = "key 3\n" + drag({{5, 5}, {15, 15}});
     // The middle button fills inside the frame; moving on while pressed fills nothing more.
-    const std::string fyll = "key 5\n" + move(10, 10) + "press middle\n" + move(30, 30) +
+    const std::string fyll = "key 5\n" + flytta(10, 10) + "press middle\n" + flytta(30, 30) +
                              "release middle\n";
-    const std::string igen = move(10, 10) + "press middle\nrelease middle\n";
+    const std::string igen = flytta(10, 10) + "press middle\nrelease middle\n";
     Shot forsta = spela(ram + fyll + kBort, dir);
     Shot andra = spela(ram + fyll + igen + kBort, dir);
 
@@ -206,12 +207,12 @@ TEST(MagnifyEditPicker, PickedColourPaintsWithThePressedButton) {
 TEST(MagnifyEditOutline, BrushOutlineFollowsThePointerAndLeavesNothingBehind) {
     TempDir dir;
     // The brush (9x9 ellipse at start) shows its outline in XOR while hovering.
-    Shot hover = spela("key 2\n" + move(10, 10) + move(12, 14), dir);
+    Shot hover = spela("key 2\n" + flytta(10, 10) + flytta(12, 14), dir);
     EXPECT_EQ(skillnad(fonster(hover), rita({{ELLIPS, 12, 14, 4, 4}})), "");
 
     // Stamps, with Shift locking the row after the first move; the outline comes back at the
     // pointer on release and goes when the pointer leaves the view.
-    const std::string script = "key 2\n" + move(10, 10) + "hold shift\n" +
+    const std::string script = "key 2\n" + flytta(10, 10) + "hold shift\n" +
                                drag({{10, 10}, {14, 11}, {20, 16}}) + "free shift\n" + kBort;
     Shot s = spela(script, dir);
     EXPECT_EQ(skillnad(fonster(s), rita({{FYLLD_ELLIPS, 10, 10, 4, 4},
@@ -224,7 +225,7 @@ TEST(MagnifyEditOutline, BrushOutlineFollowsThePointerAndLeavesNothingBehind) {
 TEST(MagnifyEditOutline, ColourChosenWhileTheOutlineIsShownStillErasesIt) {
     TempDir dir;
     // F2 gives the left button colour 1 while the brush outline stands in the window.
-    Shot s = spela("key 2\n" + move(10, 10) + "key f2\n" + move(14, 14) + kBort, dir);
+    Shot s = spela("key 2\n" + flytta(10, 10) + "key f2\n" + flytta(14, 14) + kBort, dir);
     EXPECT_EQ(skillnad(fonster(s), rita({})), "");
 }
 
@@ -261,7 +262,7 @@ TEST(MagnifyEditView, AltHeldSwitchesToTheHandAndBack) {
     TempDir dir;
     // The pen is current; with Alt held the drag moves the view instead of drawing, and once
     // Alt is released the pen draws again (at (30,30) of the moved view).
-    const std::string script = "key 1\n" + drag({{25, 25}}) + move(20, 20) + "hold alt\n" +
+    const std::string script = "key 1\n" + drag({{25, 25}}) + flytta(20, 20) + "hold alt\n" +
                                drag({{20, 20}, {10, 15}}) + "free alt\n" + drag({{30, 30}}) +
                                kBort;
     Shot s = spela(script, dir);
@@ -273,7 +274,7 @@ TEST(MagnifyEditView, CommandChosenWhileAltIsHeldStays) {
     TempDir dir;
     // Alt switches the pen to the hand over the view; the rectangle button is clicked while
     // Alt is still held; after Alt is let go the rectangle stays the command.
-    const std::string script = "key 1\n" + move(20, 20) + "hold alt\nclick 135 411\nfree alt\n" +
+    const std::string script = "key 1\n" + flytta(20, 20) + "hold alt\nclick 135 411\nfree alt\n" +
                                drag({{5, 5}, {10, 8}}) + kBort;
     Shot s = spela(script, dir);
     EXPECT_EQ(skillnad(fonster(s), rita({{REKT, 5, 5, 10, 8}})), "");
@@ -284,7 +285,7 @@ TEST(MagnifyEditView, EdgeColumnScrollsOnePixelAndThePointerJumps) {
     // A press in the window area centres the view at (100,100). Each step with the pointer in
     // the view's column 0 scrolls one pixel left and moves the pointer one cell right, over
     // the same window pixel, so three such steps draw to 98 and leave the view at 97.
-    const std::string script = "click 482 140\nkey 1\n" + move(5, 5) + "press\n" +
+    const std::string script = "click 482 140\nkey 1\n" + flytta(5, 5) + "press\n" +
                                "move 35 63\nmove 37 63\nmove 33 63\nrelease\n" + kBort;
     Shot s = spela(script, dir);
     EXPECT_EQ(skillnad(fonster(s), rita({{LINJE, 98, 105, 105, 105}})), "");
@@ -398,10 +399,12 @@ protected:
         gInitMagVar();
         gInitWinVar();
         gInitRKVar();
+        ruta(0, 0, kWinSize - 1, kWinSize - 1, 0);
         gMoveMousePos(5, 475);
         gShowMouse();
     }
     void TearDown() override {
+        hostHeadlessSetEndHook(nullptr);
         gCloseAllWindows();
         while (mouseShowFlag >= 0) gHideMouse();
         closegraph();
@@ -438,7 +441,7 @@ TEST_F(MagnifyEditLoop, FixedSizeCutAtTheCornerEndsAtTheLastPixel) {
     doRKommando(11, 0);
     // Pressing on window pixel (254,254) punches out (245,245)-(254,254), filled with the
     // left button's white; the pointer jumps onto the corrected cell.
-    spelaVyn(move(39, 39) + "press\nrelease\n");
+    spelaVyn(flytta(39, 39) + "press\nrelease\n");
     EXPECT_EQ(gMx, (245 - 215) * kMagPitch + kMagX1 + 4);
     EXPECT_EQ(gMy, (245 - 215) * kMagPitch + kMagY1 + 4);
     spelaVyn(kBort);
@@ -453,7 +456,7 @@ TEST_F(MagnifyEditLoop, TrimmedCutFillsOnlyTheContent) {
     ruta(10, 10, 14, 12, 7);
     gMoveWinPosInd(0, 0);
     doRKommando(11, 0);
-    spelaVyn(move(20, 20) + "press middle\n" + move(12, 12) + move(5, 5) + "release middle\n" +
+    spelaVyn(flytta(20, 20) + "press middle\n" + flytta(12, 12) + flytta(5, 5) + "release middle\n" +
              kBort);
     EXPECT_EQ(ytan(10, 10, 14, 12, kGra), "");
     EXPECT_EQ(gClipImage.xLen, 5);
@@ -467,7 +470,7 @@ TEST_F(MagnifyEditLoop, DraggedCopyPastTheEdgeScrollsAndStaysInTheWindow) {
     ruta(0, 0, 254, 254, 7);
     gMoveWinPosInd(200, 200);
     doRKommando(10, 0);
-    spelaVyn(move(30, 30) + "press\nmove 639 479\nrelease\n" + kBort);
+    spelaVyn(flytta(30, 30) + "press\nmove 639 479\nrelease\n" + kBort);
     EXPECT_EQ(ytan(0, 0, 254, 254, 7), "");
     EXPECT_EQ(gWinX, 215);
     EXPECT_EQ(gWinY, 215);
@@ -475,9 +478,33 @@ TEST_F(MagnifyEditLoop, DraggedCopyPastTheEdgeScrollsAndStaysInTheWindow) {
     EXPECT_EQ(gClipImage.yLen, 25);
 }
 
+TEST_F(MagnifyEditLoop, TextNearTheRightEdgeIsPulledBackToFit) {
+    std::strcpy(gTextStyle.txt, "AB");
+    gTextStyle.xLen = (int16_t)(textwidth(gTextStyle.txt) - 1);
+    gTextStyle.yLen = (int16_t)textheight(gTextStyle.txt);
+    gMoveWinPosInd(215, 0);
+    doRKommando(14, 0);
+    spelaVyn(flytta(250 - 215, 30) + "press\nrelease\n" + kBort);
+    std::vector<uint8_t> fick(kWinSize * kWinSize);
+    for (int y = 0; y < kWinSize; y++)
+        for (int x = 0; x < kWinSize; x++) fick[y * kWinSize + x] = wpx(x, y);
+
+    setfillstyle(SOLID_FILL, 0);
+    bar(kWinX1, kWinY1, kWinX2, kWinY2);
+    setviewport(kWinX1, kWinY1, kWinX2, kWinY2, 1);
+    setcolor(kVit);
+    setwritemode(0x88);
+    outtextxy(kWinSize - gTextStyle.xLen, 30, "AB");
+    setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
+    std::vector<uint8_t> vantat(kWinSize * kWinSize);
+    for (int y = 0; y < kWinSize; y++)
+        for (int x = 0; x < kWinSize; x++) vantat[y * kWinSize + x] = wpx(x, y);
+    EXPECT_EQ(skillnad(fick, vantat), "");
+}
+
 TEST_F(MagnifyEditLoop, NothingIsRedrawnWhileNothingChanges) {
     doRKommando(0, 0);
-    spelaVyn(move(10, 10));
+    spelaVyn(flytta(10, 10));
     // A mark in the view's grid, where no redraw of the view writes.
     const int gx = kMagX1 + kMagPitch * 10 + 6, gy = kMagY1 + kMagPitch * 10 + 6;
     hostVram[gy * kScreenW + gx] = 77;

@@ -120,6 +120,8 @@ struct RealWindow : ::testing::Test {
             break;
         }
         ASSERT_FALSE(display.empty());
+        copyIconFile(dir.path);
+        copyStartConfig(dir.path);
         prog = spawn({PIXORA_BIN, "--scale", "1", "--progdir", dir.path}, dir.path, display);
         win = capture("DISPLAY=" + display + " timeout 20 xdotool search --sync --onlyvisible --name 'Pixora Pro' | head -1");
         ASSERT_FALSE(win.empty()) << "the window did not appear";

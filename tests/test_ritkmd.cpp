@@ -3,6 +3,8 @@
 // clip and the showing of the clip are driven in process on the headless host.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ const int knappPos[16][2] = {
 // Start-up shows a notice for the missing icon file (and one for a missing configuration);
 // any key takes one away, and a spare Enter does nothing in the main loop.
 const std::string kStart = "key enter\nkey enter\n";
+
+// A program directory with an unreadable icon file: the program starts without pictures, so
+// the buttons show their numbers and crosses (kStart acknowledges the notice).
+struct UtanIkoner : TempDir {
+    UtanIkoner() { std::ofstream(file("PXICONER.PX")) << "XX"; }
+};
 
 std::string klick(int i, const char* knapp = "left") {
     return "click " + std::to_string(knappPos[i][0] + 15) + " " + std::to_string(knappPos[i][1] + 15) +
@@ -80,7 +88,7 @@ std::vector<Shot> spela(const std::vector<std::string>& steg, const TempDir& dir
 // ---- [SECTION] the program: buttons, keys, double clicks
 
 TEST(RitkmdProgram, StartStatePenChosenPasteAndUndoDisabled) {
-    TempDir dir;
+    UtanIkoner dir;
     Shot s = runAndShoot(kStart, dir);
     EXPECT_EQ(0, valdKnapp(s));
     for (int i = 0; i < 16; i++)
@@ -124,7 +132,7 @@ TEST(RitkmdProgram, DoubleClickFillUndoAndRedo) {
 }
 
 TEST(RitkmdProgram, StrokeUndoAndRedo) {
-    TempDir dir;
+    UtanIkoner dir;
     std::vector<Shot> s = spela({"move 100 100\npress\nmove 140 100\nrelease\n", "key backspace\n",
                                  "key backspace\n", klick(8) + "move 100 100\npress\nrelease\n"},
                                 dir);
@@ -149,7 +157,7 @@ TEST(RitkmdProgram, DoubleClickTimeIsFiveTicks) {
 }
 
 TEST(RitkmdProgram, DoubleClickCutAndCopyWithUndo) {
-    TempDir dir;
+    UtanIkoner dir;
     std::vector<Shot> s = spela({klick(7) + klick(7),
                                  klick(11, "right") + klick(11, "right"),
                                  "key backspace\n", "key backspace\n"},
@@ -315,12 +323,20 @@ TEST_F(RitkmdInProcess, ShowClipCentred) {
 
 TEST_F(RitkmdInProcess, IconsWhenLoaded) {
     // Icon k is a 22x22 block of colour 100 + k.
-    std::vector<std::vector<uint8_t>> ikon(kPXIconAnt, std::vector<uint8_t>(4 + 22 * 22));
-    for (int k = 0; k < kPXIconAnt; k++) {
+    std::vector<std::vector<uint8_t>> ikon(18, std::vector<uint8_t>(4 + 22 * 22));
+    for (int k = 0; k < 18; k++) {
         ikon[k][0] = ikon[k][2] = 21;
         std::memset(&ikon[k][4], 100 + k, 22 * 22);
-        gPXIcon[k] = ikon[k].data();
     }
+    auto sattIkoner = [&](bool med) {
+        for (int i = 0; i < 16; i++) {
+            gRKKnapp[i].iconPtr = med ? ikon[i].data() : nullptr;
+            gRKKnapp[i].disIconPtr = nullptr;
+        }
+        gRKKnapp[12].disIconPtr = med ? ikon[16].data() : nullptr;
+        gRKKnapp[15].disIconPtr = med ? ikon[17].data() : nullptr;
+    };
+    sattIkoner(true);
     gInitRKVar();
     auto px = [](int i, int dx, int dy) {
         return hostVram[(knappPos[i][1] + dy) * kScreenW + knappPos[i][0] + dx];
@@ -333,7 +349,7 @@ TEST_F(RitkmdInProcess, IconsWhenLoaded) {
     }
     gGetUndoImage(1);
     EXPECT_EQ(115, px(15, 14, 14));
-    for (int k = 0; k < kPXIconAnt; k++) gPXIcon[k] = nullptr;
+    sattIkoner(false);
     gInitRKVar();
     EXPECT_EQ(0, px(15, 14, 14));  // the cross again
 }

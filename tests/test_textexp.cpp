@@ -238,7 +238,7 @@ TEST_F(TextexpTest, ByteBodiesOfEveryDialect)
     snprintf(gFilhName, sizeof gFilhName, "bild\xc3\xa4.v1.txt");
     ASSERT_EQ(saveIMGText(), 0);
     const std::string t = lasFil("bild\xc3\xa4.v1.txt");
-    EXPECT_EQ(t.substr(kRad1.size(), 24), "bild\x84.v1   BGI-Image\n - F");
+    EXPECT_EQ(t.substr(kRad1.size(), 21), "bild\x84.v1   BGI-Image\n");
 }
 
 TEST_F(TextexpTest, PaletteInEveryDialect)

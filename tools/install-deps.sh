@@ -5,7 +5,8 @@ set -e
 need=""
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 for p in g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev googletest libgtest-dev \
-         libbenchmark-dev xvfb xdotool x11-apps imagemagick fp-compiler nasm; do
+         libbenchmark-dev xvfb xdotool x11-apps imagemagick fp-compiler nasm \
+         clang libclang-rt-14-dev; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0

@@ -56,7 +56,8 @@ bildStruct lasBild(const fs::path& fil) {
             rad.size() > 2 && rad[1] == ' ' ? std::strtol(rad.c_str() + 2, &slut, 10) : -1;
         if (index < 0 || index > 255 || (*slut != '\0' && *slut != ' '))
             fel(plats + ": a legend line is '<char> <0..255> [name]'");
-        if (legend.count(rad[0])) fel(plats + ": '" + std::string(1, rad[0]) + "' is already in the legend");
+        if (legend.count(rad[0]))
+            fel(plats + ": '" + std::string(1, rad[0]) + "' is already in the legend");
         legend[rad[0]] = (int)index;
     }
     if (rader.empty()) fel(fil.string() + ": no picture after '--'");
@@ -64,10 +65,13 @@ bildStruct lasBild(const fs::path& fil) {
     b.w = (int)rader[0].size();
     b.h = (int)rader.size();
     for (int y = 0; y < b.h; y++) {
-        if ((int)rader[y].size() != b.w) fel(fil.string() + ": picture row " + std::to_string(y + 1) + " is not " + std::to_string(b.w) + " wide");
+        if ((int)rader[y].size() != b.w)
+            fel(fil.string() + ": picture row " + std::to_string(y + 1) + " is not " +
+                std::to_string(b.w) + " wide");
         for (char c : rader[y]) {
             auto it = legend.find(c);
-            if (it == legend.end()) fel(fil.string() + ": '" + std::string(1, c) + "' is not in the legend");
+            if (it == legend.end())
+                fel(fil.string() + ": '" + std::string(1, c) + "' is not in the legend");
             b.px.push_back((unsigned char)it->second);
         }
     }
@@ -101,7 +105,8 @@ int main(int argc, char** argv) {
     for (const fs::directory_entry& e : fs::directory_iterator(argv[2], ec)) {
         const std::string namn = e.path().filename().string();
         if (e.path().extension() != ".txt") continue;
-        if (namn.size() < 4 || !isdigit((unsigned char)namn[0]) || !isdigit((unsigned char)namn[1]) || namn[2] != '_')
+        if (namn.size() < 4 || !std::isdigit((unsigned char)namn[0]) ||
+            !std::isdigit((unsigned char)namn[1]) || namn[2] != '_')
             fel(namn + ": source names start with the entry number, NN_");
         const int nr = (namn[0] - '0') * 10 + (namn[1] - '0');
         if (nr >= kIconFilAnt) fel(namn + ": the icon file has entries 00..37 only");

@@ -56,6 +56,8 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
         std::memcpy(ut + c1, &hostVram[y * kScreenW + x0 + c1], (size_t)(c2 - c1 + 1));
         if (c2 < w - 1) std::memset(ut + c2 + 1, 0, (size_t)(w - 1 - c2));
     }
+    // The rest of the block's buffer is zeroed, so a saved block never carries stale bytes.
+    std::memset(ut, 0, imagesize(left, top, right, bottom) - 4 - (size_t)(w * h));
 }
 
 // A pixel is foreground when it differs from the image background colour; op outside 0..23

@@ -441,15 +441,14 @@ void quitBkFunc(int k) {
 
 // The colour picker's outline: the number of the window pixel under the pointer.
 void doBkFuncNr0() {
+    // Read every pass, without hiding the cursor: over the view it never covers the window.
     int nr = -1;
     if (RX >= 0 && RX < kWinSize && RY >= 0 && RY < kWinSize) {
-        gHideMouse();
         viewporttype vp;
         getviewsettings(&vp);
         setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
         nr = static_cast<int>(getpixel(kWinX1 + RX, kWinY1 + RY));
         setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
-        gShowMouse();
     }
     if (nr == bkFuncsOn) return;
     if (bkFuncsOn >= 0) gSuddaPalNrText();

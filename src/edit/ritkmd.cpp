@@ -71,7 +71,6 @@ RKKnappStruct gRKKnapp[kRKAnt] = {
 };
 
 // Icon records: 0..15 the buttons, then the disabled paste and undo pictures.
-constexpr int kDisIconKlistra = 16, kDisIconUndo = 17;
 constexpr int kRKKnappSize = 29;  // a button spans (x, y)..(x+29, y+29)
 constexpr int kDbClickTicks = 5;
 
@@ -183,13 +182,8 @@ void gInitRKVar() {
     if (!gUndoImagePtr) gUndoImagePtr = allokeraBuffer();
     if (!undoClipImage.ptr) undoClipImage.ptr = allokeraBuffer();
     if (!gClipImage.ptr) gClipImage.ptr = allokeraBuffer();
-    for (int i = 0; i < kRKAnt; i++) {
-        gRKKnapp[i].enabled = 1;
-        gRKKnapp[i].iconPtr = gPXIcon[i];
-        gRKKnapp[i].disIconPtr = nullptr;
-    }
-    gRKKnapp[RK_KLISTRA].disIconPtr = gPXIcon[kDisIconKlistra];
-    gRKKnapp[RK_UNDO].disIconPtr = gPXIcon[kDisIconUndo];
+    // The pictures were put into gRKKnapp by the icon file's loader.
+    for (int i = 0; i < kRKAnt; i++) gRKKnapp[i].enabled = 1;
     dbClickCnt = 0;
     gDisableUndo();
     gDisableKlistra();

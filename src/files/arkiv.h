@@ -1,12 +1,38 @@
-// arkiv — the file menu "Arkiv": windows, clips, palettes, files and directories.
-// Entry points: gFirstInitArkivThings, gInitArkivThings, gCheckArkivThings, gCheckArkivKeyb.
-// Calls display/, ui/, files/, edit/.
+// arkiv — the file menu "Arkiv": new and closed windows, the clip and the palette loaded and
+// saved in every format, BMP import and export, and file and directory operations.
+// Entry points: gFirstInitArkivThings, gInitArkivThings, gCheckArkivThings, gCheckArkivKeyb,
+// gEnDisArkivClip. Calls display/, ui/, palette/, edit/ (windows, clip, undo, view),
+// files/ (formats, text export, BMP, file manager), settings/diverse (options).
 #pragma once
 
-void gFirstInitArkivThings();          // once at start
+#include "files/hostname.h"
+#include "ui/knapp.h"
+
+// The menu's buttons, in the order of their table.
+enum { ARKIV_NYTT_FONSTER, ARKIV_STANG_FONSTER, ARKIV_HAMTA_URKLIPP, ARKIV_SPARA_URKLIPP,
+       ARKIV_FILHANTERARE, ARKIV_HAMTA_PALETT, ARKIV_SPARA_PALETT, ARKIV_IMPORTERA,
+       ARKIV_EXPORTERA, ARKIV_KNAPPAR };
+
+extern knappStruct arkivKnapp[ARKIV_KNAPPAR];  // the nine buttons of the menu panel
+
+// Formats chosen last, kept for the whole run.
+extern int lClipFormat;  // loading the clip: 0 BGI-Image, 1 PX-Bitmap
+extern int sClipFormat;  // saving the clip: 0 BGI-Image, 1 its text, 2 PX-Bitmap, 3 its text
+extern int lPalFormat;   // loading the palette: 0 PX-Palett, 1 RGB
+extern int sPalFormat;   // saving the palette: 0 PX-Palett, 1 RGB 256-Färger, 2 RGB-Text
+
+// Names used last (host form, no directory): each dialog proposes its own again; the BMP
+// dialogs keep theirs in gImpExpName (files/bmp).
+extern char gClipName[kHostNamnLen];    // the clip file loaded or saved last
+extern char gPalName[kHostNamnLen];     // the palette file loaded or saved last
+
+void gFirstInitArkivThings();          // once at start: formats 0, names empty
 void gInitArkivThings();               // the menu becomes current: draws its buttons
 void gCheckArkivThings();              // each pass: polls its buttons
 void gCheckArkivKeyb(int ext, int ch); // each key: its hot keys, either case
 
-// Whether a clip image exists (1) or not (0): the clip functions are enabled or disabled.
+// Whether a clip image exists (1) or not (0): "Spara Urklipp" and "Exportera" follow it.
 void gEnDisArkivClip(int enable);
+
+// Runs button nr as if it had been clicked; a disabled button does nothing.
+void doArkivKnapp(int nr);

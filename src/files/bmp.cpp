@@ -2,8 +2,8 @@
 // other programs write them (info headers of 40 bytes and longer, colour tables of clrUsed
 // entries, pixels at offBits, rows bottom-up or top-down) into the window area and the
 // palette; export writes the shown clip and the whole palette as an 8-bit bitmap.
-// Owns importera, loadBMP, exportera, saveBMP. Calls display/, ui/, palette/, edit/window,
-// edit/ritkmd, files/filhant, files/hostname, files/safefile, files/arkiv, settings/diverse.
+// Owns importera, loadBMP, exportera, saveBMP, gImpExpName. Calls display/, ui/, palette/,
+// edit/window, edit/ritkmd, files/filhant, files/hostname, files/safefile, settings/diverse.
 #include "files/bmp.h"
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
-#include "files/arkiv.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
 #include "files/safefile.h"
@@ -24,6 +23,8 @@
 #include "shell/layout.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
+
+char gImpExpName[kHostNamnLen];
 
 namespace {
 
@@ -125,13 +126,15 @@ int lasHuvud(FILE* f, bmpStruct* b)
 }
 
 // Draws the picture of f into the cleared window area, its colours staged in gTmpPal and
-// shown on the display: 0, or 511 / 512.
-int lasBMP(FILE* f, const bmpStruct& b)
+// shown on the display: 0, or 511 / 512. *visade = the entries of gTmpPal put on show.
+int lasBMP(FILE* f, const bmpStruct& b, int* visade)
 {
     uint8_t rad[kMaxRad];
     const int n = b.antFarger;
+    *visade = 0;
     if (fseek(f, b.palPos, SEEK_SET) != 0 || fread(rad, 4, (size_t)n, f) != (size_t)n)
         return 511;
+    *visade = n;
     for (int i = 0; i < n; i++) {
         gTmpPal[i] = {komponent(rad[4 * i + 2]), komponent(rad[4 * i + 1]), komponent(rad[4 * i])};
         if (!lika(gTmpPal[i], gPal[i]))
@@ -203,12 +206,16 @@ int sparaBMPFil(int x1, int y1, int x2, int y2)
     if (f == nullptr)
         return 1;
     bool ok = fwrite(huvud, 1, sizeof huvud, f) == sizeof huvud;
+    viewporttype vp;
+    getviewsettings(&vp);
+    setviewport(0, 0, getmaxx(), getmaxy(), 0);
     uint8_t rad[kWinSize + 3 + 1];
     for (int y = y2; ok && y >= y1; y--) {
         for (uint32_t i = 0; i < radLangd; i++)
             rad[i] = i < width ? (uint8_t)getpixel(x1 + (int)i, y) : 0;
         ok = fwrite(rad, 1, radLangd, f) == radLangd;
     }
+    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
     return gCommitFile(f, ok) == 0 ? 0 : 2;
 }
 
@@ -225,7 +232,6 @@ knappStruct bmpKnapp[BMP_KNAPPAR] = {
 };
 static_assert(sizeof bmpKnapp / sizeof bmpKnapp[0] == BMP_KNAPPAR);
 
-char gImpExpName[kHostNamnLen];  // TEMP until the file menu owns it
 int bmpFormat = 0;  // the one format of import and export, "BMP Win.Bitmap"
 
 void ritaDialog(const char* rubrik)
@@ -291,13 +297,14 @@ int loadBMP()
             setviewport(0, 0, getmaxx(), getmaxy(), 0);
             gGetWindow();
             rensaFonster();
-            result = lasBMP(f, b);
+            int visade;
+            result = lasBMP(f, b, &visade);
             if (result == 0) {
-                for (int i = 0; i < b.antFarger; i++)
+                for (int i = 0; i < visade; i++)
                     gPal[i] = gTmpPal[i];
             } else {
                 // Nothing of a failed import stays: colours and picture as they were.
-                for (int i = 0; i < b.antFarger && i < 256; i++)
+                for (int i = 0; i < visade; i++)
                     if (!lika(gTmpPal[i], gPal[i]))
                         gSetRGB(i, gPal[i]);
                 gRitaWindow();

@@ -1,8 +1,13 @@
 // bmp — BMP import and export: a 1-, 4- or 8-bit uncompressed Windows bitmap drawn into the
 // current window with its colours, and the clip with the whole palette as an 8-bit bitmap.
-// Entry points: importera, loadBMP, exportera, saveBMP.
+// Entry points: importera, loadBMP, exportera, saveBMP; the remembered name gImpExpName.
 // Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/safefile.
 #pragma once
+
+#include "files/hostname.h"
+
+// The name of the last BMP file imported or exported (host form): the dialogs propose it.
+extern char gImpExpName[kHostNamnLen];
 
 void importera();  // the import dialog
 // Imports gFilhName into the window area and the palette: 0, or the number of the error

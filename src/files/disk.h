@@ -10,7 +10,7 @@
 #include "files/safefile.h"
 
 constexpr int kIconFilAnt = 38;        // image blocks in the icon file
-constexpr int kPXIconAnt = 20;        // of them the program's other icons (logo box), entries 18..37
+constexpr int kPXIconAnt = 20;        // of them the program's other icons, entries 18..37
 extern uint8_t* gPXIcon[kPXIconAnt];  // those icons as image blocks; null when not loaded
 
 // Reads the icon file beside the program: entries 0..15 become the draw-command buttons'

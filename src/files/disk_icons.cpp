@@ -18,7 +18,7 @@ namespace {
 // File entries 0..15 are the buttons' pictures, 16 and 17 the disabled paste and undo
 // pictures, 18..37 gPXIcon[0..19].
 constexpr int kIconKlistraAv = kRKAnt, kIconUndoAv = kRKAnt + 1;
-constexpr int kRKKlistra = 12;  // the paste button, the only drawing command with a disabled picture
+constexpr int kRKKlistra = 12;  // paste: the one drawing command with a disabled picture
 constexpr int kIconPXStart = kRKAnt + 2;
 static_assert(kIconPXStart + kPXIconAnt == kIconFilAnt, "every entry has one destination");
 constexpr int kRKIconMax = 22;  // a button's picture fills at most its 22x22 inner square

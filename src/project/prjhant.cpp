@@ -1,6 +1,1111 @@
-// prjhant — the project manager: the boxes and objects of the open project.
-// Owns gFirstInitPrjhanterare. Calls display/, ui/, files/.
+// prjhant — the project manager panel: the entries of the current box (sub-boxes first, then
+// the objects the four filters let through) with scroll bar, path line of box names and name
+// field; the box files of 20-byte records, the object file names, adding and removing
+// entries, and the list of objects marked for a PX file.
+// Entry points: see prjhant.h. Calls display/graph, display/mouse, ui/knapp, ui/dialog,
+// files/safefile, project/projekt (gProjekt), shell/misc (arrows), host/ (clock, keys).
 #include "project/prjhant.h"
 
-// Will set the manager's start state: no project, root box, nothing marked.
-void gFirstInitPrjhanterare() {}
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/graph.h"
+#include "display/mouse.h"
+#include "files/safefile.h"
+#include "host/host.h"
+#include "project/projekt.h"
+#include "shell/misc.h"
+#include "ui/dialog.h"
+
+// [SECTION] state and tables
+
+char typExt[PRJ_TYPER][4];
+char gPrjTyperTxt[PRJ_TYPER][11];
+prjhStruct prjh;
+kartongPathStruct kartongPath[kPrjhMaxDjup];
+int antKartongPath;
+uint16_t gKartongNr;
+objectStruct gPrjhObject;
+char gPrjhPath[kPrjhPathLen];
+objectStruct objMarkList[kPrjhMaxObj];
+int antObjMark;
+int gAntObjShown;
+long prjhOldClock;
+int prjhDbClickCnt;
+int prjhRetVal;
+
+static_assert(sizeof(objectStruct) == kObjectRecLen, "an entry is a 20-byte record");
+
+namespace {
+char prjhEditText[kPrjhEditLen + 1];  // the name field's text, code page 437
+}  // namespace
+
+knappStruct prjhKnapp[PRJH_KNAPPAR] = {
+    // x    y   len  text   just typ ned ena mark akt auto
+    {42, 47, 1, gPilU, 0, 0, 0, 1, 0, 1, 0},
+    {42, 189, 1, gPilD, 0, 0, 0, 1, 0, 1, 0},
+    {242, 47, 9, "BGI-Image", 0, 1, 0, 1, 0, 0, 1},
+    {242, 67, 9, "PX-Bitmap", 0, 1, 0, 1, 0, 0, 1},
+    {242, 87, 9, "RGB-Pal", 0, 1, 0, 1, 0, 0, 1},
+    {242, 107, 9, "PX-Palett", 0, 1, 0, 1, 0, 0, 1},
+    {242, 189, 11, "F\x94reg\x86" "ende", 0, 0, 0, 1, 0, 0, 0},
+    {242, 169, 11, "Ny Kartong", 0, 0, 0, 1, 0, 0, 0},
+};
+static_assert(sizeof prjhKnapp / sizeof prjhKnapp[0] == PRJH_KNAPPAR);
+
+editStruct prjhEdit[1] = {{42, 219, kPrjhEditLen, prjhEditText, 1, -1}};
+
+namespace {
+
+// Panel geometry, screen pixels.
+constexpr int kPanelX1 = 37, kPanelY1 = 42, kPanelX2 = 344, kPanelY2 = 239;
+constexpr int kListX1 = 60, kListY1 = 47, kListX2 = 237, kListY2 = 203;
+constexpr int kListHitY1 = 50, kListHitY2 = 200;  // the rows' hit range, exclusive
+constexpr int kRadX = 65, kRadY = 52, kRadSteg = 10;
+constexpr int kTrackX1 = 42, kTrackY1 = 63, kTrackX2 = 58, kTrackY2 = 187;
+constexpr int kBarX1 = 45, kBarX2 = 55;
+constexpr int kBarMin = 66, kBarMax = 174, kBarHojd = 10, kBarBotten = 184;
+constexpr float kBarSpann = kBarMax - kBarMin;  // the thumb's travel, 108 pixels
+constexpr int kPathX1 = 42, kPathY1 = 208, kPathX2 = 338, kPathY2 = 215;
+constexpr int kPathTecken = 37;
+constexpr int kMeddX = 42, kMeddY = 62, kMeddSteg = 10;  // lines of the panels over the list
+
+constexpr int kDbClickTicks = 5;
+constexpr int kRepeatForst = 10, kRepeatSedan = 2;  // arrow and paging repeat, clock ticks
+constexpr int kColRad = 255, kColRadNere = 253;
+constexpr int kNamnLen = 16;                       // characters of a name
+
+enum { KEY_ESC = 27 };
+enum { SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_END = 79, SCAN_DOWN = 80,
+       SCAN_PGDN = 81 };
+
+constexpr int INT_ERR_ERRORTEXT = 70;
+constexpr int INT_ERR_TYP_PATH = 71;
+constexpr int INT_ERR_TYP_ADD = 72;
+
+}  // namespace
+
+// [SECTION] records and names: packObject, unpackObject, satNamn, namnLika, arObjekt
+
+void packObject(uint8_t* rec, const objectStruct* obj)
+{
+    std::memcpy(rec, obj->name, sizeof obj->name);
+    rec[17] = obj->typ;
+    rec[18] = static_cast<uint8_t>(obj->nr & 0xFF);
+    rec[19] = static_cast<uint8_t>(obj->nr >> 8);
+}
+
+// A record from a file may lack its terminating zero: the name ends at 16 characters.
+void unpackObject(objectStruct* obj, const uint8_t* rec)
+{
+    std::memcpy(obj->name, rec, sizeof obj->name);
+    obj->name[kNamnLen] = 0;
+    obj->typ = rec[17];
+    obj->nr = static_cast<uint16_t>(rec[18] | (rec[19] << 8));
+}
+
+namespace {
+
+// dst (17 bytes) = at most n characters of src (all when n < 0, never more than 16), the
+// rest of the record zero, so that box files hold no stray bytes.
+void satNamn(char* dst, const char* src, int n = -1)
+{
+    int len = static_cast<int>(std::strlen(src));
+    if (n >= 0 && n < len)
+        len = n;
+    if (len > kNamnLen)
+        len = kNamnLen;
+    char t[kNamnLen + 1] = {};
+    std::memcpy(t, src, len);
+    std::memcpy(dst, t, sizeof t);
+}
+
+// Equal ignoring the case of a-z; every other byte must match exactly.
+bool namnLika(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        if (ca >= 'a' && ca <= 'z')
+            ca = static_cast<unsigned char>(ca - 32);
+        if (cb >= 'a' && cb <= 'z')
+            cb = static_cast<unsigned char>(cb - 32);
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+// The types an entry may have; anything else in a box file is held but never shown or found.
+bool giltigTyp(int typ) { return typ >= PRJ_KARTONG && typ <= PRJ_PAL; }
+bool arObjekt(int typ) { return typ >= PRJ_IMG && typ <= PRJ_PAL; }
+
+objectStruct tomtObjekt()
+{
+    objectStruct o{};
+    o.typ = kPrjIngenTyp;
+    return o;
+}
+
+void kartongFil(char* buf, int bufLen, unsigned nr)
+{
+    std::snprintf(buf, bufLen, "%.80sPX%05u.%s", gProjekt.path, nr, typExt[PRJ_KARTONG]);
+}
+
+bool finnsFil(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+}  // namespace
+
+// [SECTION] the box in memory: readObjects, findObjects, skrivKartong, taBortEntry
+
+namespace {
+
+void findObjects()
+{
+    prjh.antShown = 0;
+    for (int i = 0; i < prjh.antObjects; i++)
+        if (prjh.objectLista[i].typ == PRJ_KARTONG)
+            prjh.showLista[prjh.antShown++] = static_cast<unsigned>(i);
+    gAntObjShown = 0;
+    for (int i = 0; i < prjh.antObjects; i++) {
+        int t = prjh.objectLista[i].typ;
+        if (arObjekt(t) && gProjekt.filter[t - 1] != 0) {
+            prjh.showLista[prjh.antShown++] = static_cast<unsigned>(i);
+            gAntObjShown++;
+        }
+    }
+    prjh.maxNr = prjh.antShown > kPrjhRader ? prjh.antShown - kPrjhRader : 0;
+    if (prjh.topNr > prjh.maxNr)
+        prjh.topNr = prjh.maxNr;
+    if (prjh.topNr < 0)
+        prjh.topNr = 0;
+}
+
+// The current box from its file, then its shown list. A missing file is an empty box; a
+// short record ends the box.
+void readObjects()
+{
+    char path[kPrjhPathLen];
+    kartongFil(path, sizeof path, gKartongNr);
+    prjh.antObjects = 0;
+    gHideMouse();
+    std::FILE* f = std::fopen(path, "rb");
+    if (f != nullptr) {
+        uint8_t rec[kObjectRecLen];
+        while (prjh.antObjects < kPrjhMaxObj && std::fread(rec, 1, sizeof rec, f) == sizeof rec)
+            unpackObject(&prjh.objectLista[prjh.antObjects++], rec);
+        std::fclose(f);
+    }
+    gShowMouse();
+    findObjects();
+}
+
+// The current box file rewritten from objectLista: 0, 1 cannot be created, 2 not written.
+int skrivKartong()
+{
+    char path[kPrjhPathLen];
+    kartongFil(path, sizeof path, gKartongNr);
+    gHideMouse();
+    std::FILE* f = gCreateFile(path);
+    if (f == nullptr) {
+        gShowMouse();
+        return 1;
+    }
+    int ok = 1;
+    for (int i = 0; i < prjh.antObjects && ok; i++) {
+        uint8_t rec[kObjectRecLen];
+        packObject(rec, &prjh.objectLista[i]);
+        ok = std::fwrite(rec, 1, sizeof rec, f) == sizeof rec;
+    }
+    int fel = gCommitFile(f, ok) != 0 ? 2 : 0;
+    gShowMouse();
+    return fel;
+}
+
+// Entry i leaves objectLista; the box file follows. 0, 1 or 2 as skrivKartong.
+int taBortEntry(int i)
+{
+    std::memmove(&prjh.objectLista[i], &prjh.objectLista[i + 1],
+                 sizeof(objectStruct) * static_cast<size_t>(prjh.antObjects - i - 1));
+    prjh.antObjects--;
+    int fel = skrivKartong();
+    findObjects();
+    return fel;
+}
+
+// Empties a box file of a new box, so that its number counts as taken from now on even
+// while the box is empty (the counters reach the disk only with the project file).
+void reserveraKartong(unsigned nr)
+{
+    char path[kPrjhPathLen];
+    kartongFil(path, sizeof path, nr);
+    if (finnsFil(path))
+        return;
+    std::FILE* f = gCreateFile(path);
+    if (f != nullptr)
+        gCommitFile(f, 1);
+}
+
+}  // namespace
+
+// [SECTION] marks: markIndex, markeraObject, avMarkeraObject
+
+namespace {
+
+int markIndex(const objectStruct& obj)
+{
+    for (int i = 0; i < antObjMark; i++)
+        if (objMarkList[i].typ == obj.typ && objMarkList[i].nr == obj.nr)
+            return i;
+    return -1;
+}
+
+void markeraObject(const objectStruct& obj)
+{
+    if (antObjMark >= kPrjhMaxObj || obj.typ == PRJ_KARTONG || obj.typ == PRJ_PAL ||
+        !arObjekt(obj.typ) || markIndex(obj) >= 0)
+        return;
+    objMarkList[antObjMark++] = obj;
+}
+
+void avMarkeraObject(const objectStruct& obj)
+{
+    int i = markIndex(obj);
+    if (i < 0)
+        return;
+    std::memmove(&objMarkList[i], &objMarkList[i + 1],
+                 sizeof(objectStruct) * static_cast<size_t>(antObjMark - i - 1));
+    antObjMark--;
+}
+
+}  // namespace
+
+// [SECTION] drawing: byggRad, skrivObjekt, skrivAllObjekt, countBarPos, ritaScrollBar,
+// satKnapp, setObjectNr, skrivPath, visaFaltText, ritaPanel
+
+namespace {
+
+// "(name)" for a box, " name<padded to 16> EXT" for an object, '*' first when marked.
+void byggRad(char* rad, int radLen, const objectStruct& o)
+{
+    if (o.typ == PRJ_KARTONG) {
+        std::snprintf(rad, radLen, "(%s)", o.name);
+        return;
+    }
+    std::snprintf(rad, radLen, " %-*s %s", kNamnLen, o.name, typExt[o.typ]);
+    if (markIndex(o) >= 0)
+        rad[0] = '*';
+}
+
+// Shown entry nr in visible row r, in colour col.
+void skrivObjekt(int r, int nr, int col)
+{
+    if (r < 0 || r >= kPrjhRader || nr < 0 || nr >= prjh.antShown)
+        return;
+    char rad[32];
+    byggRad(rad, sizeof rad, prjh.objectLista[prjh.showLista[nr]]);
+    int y = kRadY + kRadSteg * r;
+    gHideMouse();
+    setfillstyle(SOLID_FILL, 0);
+    bar(kListX1 + 2, y, kListX2 - 2, y + 7);
+    setcolor(col);
+    outtextxy(kRadX, y, rad);
+    gShowMouse();
+}
+
+void skrivAllObjekt(int start)
+{
+    gHideMouse();
+    gSuddaLowDialogInne(kListX1, kListY1, kListX2, kListY2);
+    for (int r = 0; r < kPrjhRader && start + r < prjh.antShown; r++)
+        skrivObjekt(r, start + r, kColRad);
+    gShowMouse();
+}
+
+void countBarPos(int nr)
+{
+    if (prjh.antShown > kPrjhRader) {
+        float q = static_cast<float>(nr) / static_cast<float>(prjh.antShown - kPrjhRader);
+        prjh.barYPos = static_cast<int>(q * kBarSpann + static_cast<float>(kBarMin));
+    } else {
+        prjh.barYPos = kBarMin;
+    }
+}
+
+void ritaScrollBar(int col)
+{
+    gHideMouse();
+    if (col <= 0) {
+        gSuddaLowDialogInne(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+        gShowMouse();
+        return;
+    }
+    int y1 = prjh.barYPos, y2 = prjh.barYPos + kBarHojd;
+    if (prjh.maxNr == 0) {
+        y1 = kBarMin;
+        y2 = kBarBotten;
+    }
+    setcolor(255);
+    line(kBarX1, y1, kBarX2, y1);
+    line(kBarX1, y1, kBarX1, y2);
+    setcolor(253);
+    line(kBarX2, y1 + 1, kBarX2, y2);
+    line(kBarX1 + 1, y2, kBarX2, y2);
+    setfillstyle(SOLID_FILL, 254);
+    bar(kBarX1 + 1, y1 + 1, kBarX2 - 1, y2 - 1);
+    gShowMouse();
+}
+
+// A button is redrawn only when its state changes.
+void satKnapp(int nr, bool enabled)
+{
+    knappStruct* k = &prjhKnapp[nr];
+    if (k->enabled == (enabled ? 1 : 0))
+        return;
+    k->enabled = enabled ? 1 : 0;
+    k->nedtryckt = 0;
+    ritaKnapp(k);
+}
+
+// Every move of the list goes through here; returns the new top row.
+int setObjectNr(int nr)
+{
+    if (nr > prjh.maxNr)
+        nr = prjh.maxNr;
+    if (nr < 0)
+        nr = 0;
+    gHideMouse();
+    satKnapp(PRJH_UPP, nr > 0);
+    satKnapp(PRJH_NER, nr < prjh.maxNr);
+    skrivAllObjekt(nr);
+    ritaScrollBar(0);
+    countBarPos(nr);
+    ritaScrollBar(1);
+    gShowMouse();
+    return nr;
+}
+
+// The way from the root, "A\B\C"; cut to its last 34 characters behind "..." when too long.
+void skrivPath()
+{
+    char hel[kPrjhMaxDjup * (kNamnLen + 1) + 1];
+    hel[0] = 0;
+    for (int i = 0; i < antKartongPath; i++) {
+        if (i > 0)
+            std::strcat(hel, "\\");
+        std::strcat(hel, kartongPath[i].name);
+    }
+    int n = static_cast<int>(std::strlen(hel));
+    char rad[kPathTecken + 1];
+    if (n > kPathTecken)
+        std::snprintf(rad, sizeof rad, "...%s", hel + n - (kPathTecken - 3));
+    else
+        std::snprintf(rad, sizeof rad, "%s", hel);
+    gHideMouse();
+    setfillstyle(SOLID_FILL, 254);
+    bar(kPathX1, kPathY1, kPathX2, kPathY2);
+    setcolor(0);
+    outtextxy(kPathX1, kPathY1, rad);
+    gShowMouse();
+}
+
+void visaFaltText(const char* text, bool rita)
+{
+    std::snprintf(prjhEditText, sizeof prjhEditText, "%s", text);
+    if (rita)
+        gRitaEditTexter(prjhEdit, 1);
+}
+
+// "Föregående" needs a level to go up to, "Ny Kartong" room for one more level.
+void satNavKnappar()
+{
+    satKnapp(PRJH_FOREG, antKartongPath > 0);
+    satKnapp(PRJH_NY_KARTONG, antKartongPath < kPrjhMaxDjup);
+}
+
+// The raised panel that the warning and the box messages put over the list.
+void ritaPanel()
+{
+    gHideMouse();
+    gRitaDialog(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+    gShowMouse();
+}
+
+// Polls a panel's buttons until one is chosen; only the mouse answers.
+int vantaPaKnapp(knappStruct* knapp, int ant)
+{
+    for (;;) {
+        int val = gCheckKnappar(knapp, ant);
+        if (val >= 0)
+            return val;
+    }
+}
+
+}  // namespace
+
+// [SECTION] boxes: checkKartong, gBytKartong, gPrevKartong, gGetKartongName, gGetAntObjects
+
+namespace {
+
+// Enters the first box of the current box called name: 0, or 1 (at depth 16, or none).
+int checkKartong(const char* name)
+{
+    if (antKartongPath >= kPrjhMaxDjup || name[0] == 0)
+        return 1;
+    for (int i = 0; i < prjh.antObjects; i++) {
+        const objectStruct& o = prjh.objectLista[i];
+        if (o.typ != PRJ_KARTONG || !namnLika(o.name, name))
+            continue;
+        kartongPathStruct& k = kartongPath[antKartongPath++];
+        satNamn(k.name, name);
+        k.plac = gKartongNr;
+        gKartongNr = o.nr;
+        readObjects();
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int gBytKartong(const char* path)
+{
+    const uint16_t forraNr = gKartongNr;
+    const int forraAnt = antKartongPath;
+    int fel = path[0] == 0;
+    char seg[kNamnLen + 1];
+    int n = 0;
+    const char* p = path;
+    for (; *p != 0 && !fel; p++) {
+        if (*p == '\\') {
+            seg[n] = 0;
+            fel = checkKartong(seg);
+            n = 0;
+        } else if (n < kNamnLen) {
+            seg[n++] = *p;
+        }
+    }
+    if (!fel && n > 0) {
+        seg[n] = 0;
+        fel = checkKartong(seg);
+    }
+    if (fel) {
+        bool flyttad = gKartongNr != forraNr || antKartongPath != forraAnt;
+        gKartongNr = forraNr;
+        antKartongPath = forraAnt;
+        if (flyttad)
+            readObjects();
+        return 1;
+    }
+    return 0;
+}
+
+void gPrevKartong()
+{
+    if (antKartongPath <= 0)
+        return;
+    antKartongPath--;
+    gKartongNr = kartongPath[antKartongPath].plac;
+    readObjects();
+}
+
+void gGetKartongName(char* name)
+{
+    if (antKartongPath > 0)
+        std::memcpy(name, kartongPath[antKartongPath - 1].name, sizeof kartongPath[0].name);
+    else
+        name[0] = 0;
+}
+
+int gGetAntObjects()
+{
+    readObjects();
+    return prjh.antObjects;
+}
+
+// [SECTION] file names and look-up: gSetPrjhPath, gCheckNameExist
+
+void gSetPrjhPath(objectStruct obj)
+{
+    if (!giltigTyp(obj.typ))
+        gDoIntError(INT_ERR_TYP_PATH);
+    std::snprintf(gPrjhPath, sizeof gPrjhPath, "%.80sPX%05u.%s", gProjekt.path,
+                  static_cast<unsigned>(obj.nr), typExt[obj.typ]);
+}
+
+int gCheckNameExist()
+{
+    const objectStruct* hittad = nullptr;
+    if (gPrjhObject.typ == kPrjIngenTyp) {
+        for (int i = 0; i < prjh.antShown && hittad == nullptr; i++) {
+            const objectStruct& o = prjh.objectLista[prjh.showLista[i]];
+            if (namnLika(o.name, gPrjhObject.name))
+                hittad = &o;
+        }
+    }
+    for (int i = 0; i < prjh.antObjects && hittad == nullptr; i++) {
+        const objectStruct& o = prjh.objectLista[i];
+        bool typOk = gPrjhObject.typ == kPrjIngenTyp ? giltigTyp(o.typ) : o.typ == gPrjhObject.typ;
+        if (typOk && namnLika(o.name, gPrjhObject.name))
+            hittad = &o;
+    }
+    if (hittad == nullptr)
+        return 0;
+    gPrjhObject = *hittad;
+    return 1;
+}
+
+// [SECTION] adding and removing: checkSammaNamn, gAddObject, gRaderaObject, gRaderaObjectShown
+
+namespace {
+
+// An entry of the same type and name: the warning over the panel, which is drawn again once
+// answered. -1 "Avbryt", else the entry's index ("Fortsätt"); -2 when there is no such entry.
+int checkSammaNamn()
+{
+    int i = 0;
+    while (i < prjh.antObjects && !(prjh.objectLista[i].typ == gPrjhObject.typ &&
+                                    namnLika(prjh.objectLista[i].name, gPrjhObject.name)))
+        i++;
+    if (i == prjh.antObjects)
+        return -2;
+    knappStruct knapp[2] = {
+        {111, 219, 8, "Avbryt", 1, 0, 0, 1, 0, 0, 0},
+        {195, 219, 8, "Forts\x84tt", 1, 0, 0, 1, 0, 0, 0},
+    };
+    gHideMouse();
+    ritaPanel();
+    setcolor(0);
+    outtextxy(158, 47, "VARNING!");
+    outtextxy(190 - 4 * static_cast<int>(std::strlen(gPrjhObject.name)), 62, gPrjhObject.name);
+    outtextxy(kMeddX, 72, "Ett objekt med ovanst\x86" "ende namn finns");
+    outtextxy(kMeddX, 82, "redan. Om du v\x84ljer att forts\x84tta");
+    outtextxy(kMeddX, 92, "kommer objektet att skrivas \x94ver.");
+    gRitaKnappar(knapp, 2);
+    gShowMouse();
+    int val = vantaPaKnapp(knapp, 2);
+    gRitaPrjhanterare();
+    return val == 0 ? -1 : i;
+}
+
+}  // namespace
+
+int gAddObject()
+{
+    const int typ = gPrjhObject.typ;
+    if (!giltigTyp(typ))
+        gDoIntError(INT_ERR_TYP_ADD);
+    const uint16_t startNr = gProjekt.nextNr[typ];
+    if (gPrjhObject.name[0] == 0)
+        return 5;
+    if (std::strchr(gPrjhObject.name, '\\') != nullptr)
+        return 4;
+    int samma = checkSammaNamn();
+    if (samma == -1)
+        return -1;
+    if (samma >= 0) {
+        gPrjhObject.nr = prjh.objectLista[samma].nr;
+        if (skrivKartong() != 0)
+            return 2;
+        gSetPrjhPath(gPrjhObject);
+        return 0;
+    }
+    bool finns;
+    do {
+        gPrjhObject.nr = gProjekt.nextNr[typ];
+        gSetPrjhPath(gPrjhObject);
+        finns = finnsFil(gPrjhPath);
+        gProjekt.nextNr[typ]++;
+    } while (finns && gProjekt.nextNr[typ] != startNr);
+    if (finns)
+        return 1;
+    if (prjh.antObjects >= kPrjhMaxObj)
+        return 3;
+    objectStruct ny = gPrjhObject;
+    satNamn(ny.name, gPrjhObject.name);
+    prjh.objectLista[prjh.antObjects++] = ny;
+    if (skrivKartong() != 0) {
+        prjh.antObjects--;
+        gProjekt.nextNr[typ] = startNr;
+        return 2;
+    }
+    findObjects();
+    return 0;
+}
+
+int gRaderaObject()
+{
+    int hittad = -1;
+    for (int i = 0; i < prjh.antObjects; i++)
+        if (prjh.objectLista[i].typ == gPrjhObject.typ && prjh.objectLista[i].nr == gPrjhObject.nr)
+            hittad = i;
+    if (hittad < 0)
+        return 3;
+    antObjMark = 0;
+    return taBortEntry(hittad);
+}
+
+int gRaderaObjectShown()
+{
+    antObjMark = 0;
+    for (;;) {
+        int i = -1;
+        for (int s = 0; s < prjh.antShown && i < 0; s++)
+            if (prjh.objectLista[prjh.showLista[s]].typ != PRJ_KARTONG)
+                i = static_cast<int>(prjh.showLista[s]);
+        if (i < 0)
+            return 0;
+        const objectStruct borta = prjh.objectLista[i];
+        int fel = taBortEntry(i);
+        if (fel != 0)
+            return fel;
+        gSetPrjhPath(borta);
+        std::remove(gPrjhPath);
+    }
+}
+
+// [SECTION] box messages and new boxes: errorText, nyKartong
+
+namespace {
+
+void errorText(int n)
+{
+    static const char* const texter[5][3] = {
+        {"Tyv\x84rr! Du har kommit fram till en", "begr\x84nsing i antalet kartonger.", nullptr},
+        {"Hemskt Ledsen! Men jag kunde ej", "skapa den nya kartongen.", nullptr},
+        {"Tyv\x84rr! Du kan ej ha fler objekt", "i denna kartong.", nullptr},
+        {"Namnet \x84r ej giltigt!", "Undvik tecken som 'Backslash (\\)'", "s\x86 g\x86r det b\x84ttre."},
+        {"Du m\x86ste ange n\x86got namn!", nullptr, nullptr},
+    };
+    if (n < 1 || n > 5)
+        gDoIntError(INT_ERR_ERRORTEXT);
+    knappStruct knapp[1] = {{153, 219, 8, "Okej", 1, 0, 0, 1, 0, 0, 0}};
+    gHideMouse();
+    ritaPanel();
+    setcolor(0);
+    for (int r = 0; r < 3 && texter[n - 1][r] != nullptr; r++)
+        outtextxy(kMeddX, kMeddY + kMeddSteg * r, texter[n - 1][r]);
+    gRitaKnappar(knapp, 1);
+    gShowMouse();
+    vantaPaKnapp(knapp, 1);
+}
+
+// "Ny Kartong": the field's name becomes a box of the current box, which is then entered.
+void nyKartong()
+{
+    gPrjhObject.typ = PRJ_KARTONG;
+    int fel = gAddObject();
+    if (fel > 0) {
+        errorText(fel);
+        gRitaPrjhanterare();
+    }
+    if (fel != 0)
+        return;
+    reserveraKartong(gPrjhObject.nr);
+    char namn[kNamnLen + 1];
+    satNamn(namn, gPrjhObject.name);
+    gBytKartong(namn);
+    gPrjhObject = tomtObjekt();
+    visaFaltText("", false);
+    gRitaPrjhanterare();
+}
+
+}  // namespace
+
+// [SECTION] input: checkObjects, checkScrollbar, incDecObjPil, checkKeyb, editPrjhEdit
+
+namespace {
+
+bool iListan(int x, int y)
+{
+    return x > kListX1 && x < kListX2 && y > kListHitY1 && y < kListHitY2;
+}
+
+// A taken entry: a box is entered; an object is chosen or, during a double click, accepted.
+void taEntry(int nr)
+{
+    const objectStruct o = prjh.objectLista[prjh.showLista[nr]];
+    if (o.typ == PRJ_KARTONG) {
+        if (gBytKartong(o.name) == 0)
+            gRitaNyPrjhanterare();
+    } else if (prjhDbClickCnt > 0) {
+        if (namnLika(o.name, gPrjhObject.name))
+            prjhRetVal = 1;
+    } else {
+        gPrjhObject = o;
+        visaFaltText(o.name, true);
+    }
+    prjhDbClickCnt = kDbClickTicks;
+    prjhOldClock = hostClock();
+}
+
+void checkObjects()
+{
+    gDoMouseThing();
+    if (gGetMouseBtn() != 0 && iListan(gMx, gMy)) {
+        int r = (gMy - kListHitY1) / kRadSteg;
+        int nr = prjh.topNr + r;
+        if (nr < prjh.antShown) {
+            skrivObjekt(r, nr, kColRadNere);
+            bool nere = true;
+            while (gGetMouseBtn() != 0) {
+                gDoMouseThing();
+                bool pa = iListan(gMx, gMy) && (gMy - kListHitY1) / kRadSteg == r;
+                if (pa != nere) {
+                    nere = pa;
+                    skrivObjekt(r, nr, nere ? kColRadNere : kColRad);
+                }
+            }
+            if (nere) {
+                skrivObjekt(r, nr, kColRad);
+                taEntry(nr);
+            }
+        }
+    }
+    long nu = hostClock();
+    if (prjhDbClickCnt > 0 && nu != prjhOldClock) {
+        long gatt = nu - prjhOldClock;
+        prjhDbClickCnt = gatt >= prjhDbClickCnt || gatt < 0 ? 0 : prjhDbClickCnt - static_cast<int>(gatt);
+        prjhOldClock = nu;
+    }
+}
+
+void flyttaTummen(int y)
+{
+    gHideMouse();
+    ritaScrollBar(0);
+    prjh.barYPos = y;
+    ritaScrollBar(1);
+    gShowMouse();
+}
+
+// The thumb follows the pointer and the list follows on release; the track above or below
+// it pages by 15 rows, repeated after 10 ticks while the button stays down.
+void checkScrollbar()
+{
+    gDoMouseThing();
+    if (prjh.maxNr <= 0 || gGetMouseBtn() == 0)
+        return;
+    if (gMx < kBarX1 || gMx > kBarX2 || gMy < kBarMin || gMy > kBarBotten)
+        return;
+    if (gMy >= prjh.barYPos && gMy < prjh.barYPos + kBarHojd + 1) {
+        int grepp = gMy - prjh.barYPos, start = prjh.barYPos;
+        while (gGetMouseBtn() != 0) {
+            gDoMouseThing();
+            int y = gMy - grepp;
+            y = y < kBarMin ? kBarMin : y > kBarMax ? kBarMax : y;
+            if (y != prjh.barYPos)
+                flyttaTummen(y);
+        }
+        int nr = static_cast<int>((prjh.antShown - kPrjhRader) *
+                                      ((prjh.barYPos - kBarMin) / static_cast<double>(kBarSpann)) + 0.5);
+        if (nr == prjh.topNr && prjh.barYPos != start)
+            nr += prjh.barYPos > start ? 1 : -1;
+        prjh.topNr = setObjectNr(nr);
+        return;
+    }
+    int steg = gMy < prjh.barYPos ? -kPrjhRader : kPrjhRader;
+    int pil = steg < 0 ? PRJH_UPP : PRJH_NER;
+    if (prjhKnapp[pil].enabled)
+        prjh.topNr = setObjectNr(prjh.topNr + steg);
+    long start = hostClock();
+    while (gGetMouseBtn() != 0) {
+        gDoMouseThing();
+        if (hostClock() - start >= kRepeatForst && prjhKnapp[pil].enabled)
+            prjh.topNr = setObjectNr(prjh.topNr + steg);
+    }
+}
+
+bool paKnapp(const knappStruct* k)
+{
+    return gMx >= k->x && gMx <= k->x + k->len * 8 + 8 && gMy >= k->y && gMy <= k->y + 14;
+}
+
+// One row up (which 0) or down (1) at once, again after 10 ticks and then every 2 while
+// the arrow is held; the arrow shows released while the pointer is off it.
+void incDecObjPil(int which, int knapp)
+{
+    int steg = which == 0 ? -1 : 1;
+    knappStruct* k = &prjhKnapp[knapp];
+    prjh.topNr = setObjectNr(prjh.topNr + steg);
+    long tid = hostClock();
+    int vanta = kRepeatForst;
+    while (gGetMouseBtn() != 0) {
+        gDoMouseThing();
+        bool pa = paKnapp(k) && k->enabled;
+        if (pa != (k->nedtryckt != 0)) {
+            k->nedtryckt = pa ? 1 : 0;
+            ritaKnapp(k);
+        }
+        long nu = hostClock();
+        if (pa && nu - tid >= vanta) {
+            prjh.topNr = setObjectNr(prjh.topNr + steg);
+            tid = nu;
+            vanta = kRepeatSedan;
+        }
+    }
+    if (k->nedtryckt) {
+        k->nedtryckt = 0;
+        ritaKnapp(k);
+    }
+}
+
+void checkKeyb()
+{
+    if (!hostKbhit())
+        return;
+    int ch = hostGetch();
+    if (ch == KEY_ESC) {
+        prjhRetVal = 2;
+        return;
+    }
+    if (ch == 'F' || ch == 'f') {
+        prjhRetVal = 3;
+        return;
+    }
+    if (ch != 0)
+        return;
+    bool upp = prjhKnapp[PRJH_UPP].enabled, ner = prjhKnapp[PRJH_NER].enabled;
+    int top = prjh.topNr;
+    switch (hostGetch()) {
+    case SCAN_HOME:
+        if (upp)
+            prjh.topNr = setObjectNr(0);
+        break;
+    case SCAN_UP:
+        if (upp)
+            prjh.topNr = setObjectNr(top - 1);
+        break;
+    case SCAN_PGUP:
+        if (upp)
+            prjh.topNr = setObjectNr(top - kPrjhRader);
+        break;
+    case SCAN_END:
+        if (ner)
+            prjh.topNr = setObjectNr(prjh.maxNr);
+        break;
+    case SCAN_DOWN:
+        if (ner)
+            prjh.topNr = setObjectNr(top + 1);
+        break;
+    case SCAN_PGDN:
+        if (ner)
+            prjh.topNr = setObjectNr(top + kPrjhRader);
+        break;
+    default:
+        break;
+    }
+}
+
+void bytFilter(int k)
+{
+    gProjekt.filter[k] = prjhKnapp[PRJH_FILT_IMG + k].markerad;
+    findObjects();
+    gRitaNyPrjhanterare();
+}
+
+// After the name field was edited: "A\B\name" enters the boxes A and B and names the object;
+// a name that is a box of the current box enters it and leaves the field empty.
+void editPrjhEdit()
+{
+    gEdit(&prjhEdit[0]);
+    char text[kPrjhEditLen + 1];
+    std::snprintf(text, sizeof text, "%s", prjhEditText);
+    char* sista = std::strrchr(text, '\\');
+    const char* namn = sista != nullptr ? sista + 1 : text;
+    satNamn(gPrjhObject.name, namn);
+    gPrjhObject.typ = kPrjIngenTyp;
+    bool bytt = false;
+    if (sista != nullptr) {
+        sista[1] = 0;
+        if (gBytKartong(text) != 0)
+            return;
+        bytt = true;
+    }
+    if (gPrjhObject.name[0] != 0 && gBytKartong(gPrjhObject.name) == 0) {
+        satNamn(gPrjhObject.name, "");
+        bytt = true;
+    }
+    if (bytt) {
+        readObjects();
+        gRitaNyPrjhanterare();
+    }
+    visaFaltText(gPrjhObject.name, true);
+}
+
+}  // namespace
+
+// [SECTION] entry points: init, drawing, poll
+
+void gFirstInitPrjhanterare()
+{
+    static const char* const ext[PRJ_TYPER] = {"KRT", "IMG", "PXB", "RGB", "PAL"};
+    static const char* const txt[PRJ_TYPER] = {"Kartong", "BGI-Image", "PX-Bitmap", "RGB-Palett",
+                                               "PX-Palett"};
+    for (int t = 0; t < PRJ_TYPER; t++) {
+        std::snprintf(typExt[t], sizeof typExt[t], "%s", ext[t]);
+        std::snprintf(gPrjTyperTxt[t], sizeof gPrjTyperTxt[t], "%s", txt[t]);
+    }
+    prjh.topNr = 0;
+    prjh.maxNr = 0;
+    prjh.antObjects = 0;
+    prjh.antShown = 0;
+    prjh.barYPos = kBarMin;
+    gAntObjShown = 0;
+    gKartongNr = 0;
+    antKartongPath = 0;
+    antObjMark = 0;
+    gPrjhPath[0] = 0;
+    gPrjhObject = tomtObjekt();
+}
+
+void gInitNyPrjhanterare()
+{
+    gKartongNr = 0;
+    antKartongPath = 0;
+    antObjMark = 0;
+    gPrjhObject = tomtObjekt();
+    visaFaltText("", false);
+}
+
+void gReInitPrjhanterare(objectStruct objInfo)
+{
+    for (int k = 0; k < 4; k++)
+        prjhKnapp[PRJH_FILT_IMG + k].markerad = gProjekt.filter[k] != 0;
+    for (knappStruct& k : prjhKnapp)
+        k.nedtryckt = 0;
+    prjhKnapp[PRJH_FOREG].enabled = antKartongPath > 0;
+    prjhKnapp[PRJH_NY_KARTONG].enabled = antKartongPath < kPrjhMaxDjup;
+    objInfo.name[kNamnLen] = 0;
+    gPrjhObject = objInfo;
+    visaFaltText(objInfo.name, false);
+    prjhEdit[0].curPos = -1;
+    readObjects();
+}
+
+void gInitPrjhanterare(objectStruct objInfo)
+{
+    prjh.barYPos = kBarMin;
+    prjh.topNr = 0;
+    prjhDbClickCnt = 0;
+    gReInitPrjhanterare(objInfo);
+}
+
+void gRitaPrjhanterare()
+{
+    gHideMouse();
+    gRitaDialog(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+    gRitaLowDialog(kListX1, kListY1, kListX2, kListY2);
+    gRitaLowDialog(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+    gRitaEditRutor(prjhEdit, 1);
+    gRitaKnappar(prjhKnapp, PRJH_KNAPPAR);
+    gRitaEditTexter(prjhEdit, 1);
+    gRitaNyPrjhanterare();
+    gShowMouse();
+}
+
+void gRitaNyPrjhanterare()
+{
+    gHideMouse();
+    prjh.topNr = setObjectNr(prjh.topNr);
+    skrivPath();
+    gShowMouse();
+}
+
+int gCheckPrjhanterare()
+{
+    prjhRetVal = 0;
+    checkObjects();
+    checkScrollbar();
+    checkKeyb();
+    satNavKnappar();
+    int knapp = gCheckKnappar(prjhKnapp, PRJH_KNAPPAR);
+    switch (knapp) {
+    case PRJH_UPP:
+        incDecObjPil(0, PRJH_UPP);
+        break;
+    case PRJH_NER:
+        incDecObjPil(1, PRJH_NER);
+        break;
+    case PRJH_FILT_IMG:
+    case PRJH_FILT_PXB:
+    case PRJH_FILT_RGB:
+    case PRJH_FILT_PAL:
+        bytFilter(knapp - PRJH_FILT_IMG);
+        break;
+    case PRJH_FOREG:
+        gPrevKartong();
+        gRitaNyPrjhanterare();
+        break;
+    case PRJH_NY_KARTONG:
+        nyKartong();
+        break;
+    default:
+        break;
+    }
+    if (gCheckEditRutor(prjhEdit, 1) == 0)
+        editPrjhEdit();
+    return prjhRetVal;
+}
+
+// [SECTION] marking entry points: gMarkToggelObj, gMarkShown, gUnMarkShown, gUnMarkAll
+
+int gMarkToggelObj()
+{
+    if (gPrjhObject.name[0] == 0) {
+        g1ValDialog(1707, "Okej", "", DLG_ERROR);
+        return 1;
+    }
+    if (gCheckNameExist() == 0) {
+        g1ValDialog(1701, "Okej", gPrjhObject.name, DLG_ERROR);
+        return 1;
+    }
+    if (markIndex(gPrjhObject) >= 0) {
+        avMarkeraObject(gPrjhObject);
+    } else if (gPrjhObject.typ == PRJ_PAL) {
+        g1ValDialog(1702, "Okej", gPrjhObject.name, DLG_ERROR);
+        return 1;
+    } else {
+        markeraObject(gPrjhObject);
+    }
+    gRitaNyPrjhanterare();
+    return 0;
+}
+
+int gMarkShown()
+{
+    bool visat = false;
+    for (int s = 0; s < prjh.antShown; s++) {
+        const objectStruct& o = prjh.objectLista[prjh.showLista[s]];
+        if (o.typ == PRJ_PAL) {
+            if (!visat)
+                g1ValDialog(1702, "Okej", o.name, DLG_ERROR);
+            visat = true;
+        } else if (o.typ != PRJ_KARTONG) {
+            markeraObject(o);
+        }
+    }
+    if (visat)
+        return 1;
+    gRitaNyPrjhanterare();
+    return 0;
+}
+
+void gUnMarkShown()
+{
+    for (int s = 0; s < prjh.antShown; s++)
+        avMarkeraObject(prjh.objectLista[prjh.showLista[s]]);
+    gRitaNyPrjhanterare();
+}
+
+void gUnMarkAll()
+{
+    antObjMark = 0;
+    gRitaNyPrjhanterare();
+}

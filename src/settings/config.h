@@ -1,6 +1,38 @@
-// config — the configuration at start and at exit: PX.CFG beside the program.
-// Entry points: gLoadStartConfig, gSaveSlutConfig. Calls palette/, ui/, settings/diverse.
+// config — the configuration block (palette, colour blocks, mouse-button colours, background
+// colour, tool records, options) on streams, and PX.CFG beside the program at start and exit.
+// Entry points: gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig,
+// gLoadStartConfig, gSaveSlutConfig. Calls palette/, tools/ritval, ui/dialog, files/safefile,
+// settings/diverse, shell/ (gProgPath).
 #pragma once
+#include <cstdint>
+#include <cstdio>
 
-void gLoadStartConfig();  // reads the configuration, or sets the start values
-int gSaveSlutConfig();    // at exit with autoSaveCfg: writes it; 0 = stay in the program
+// The block: 8418 bytes, no magic, little-endian, the parts in this order.
+constexpr int kCfgPal = 0;         // 256 colours r, g, b
+constexpr int kCfgBlock = 768;     // 16 blocks of 258 bytes: 16-bit antPal, 256 colNr
+constexpr int kCfgBlockBytes = 258;
+constexpr int kCfgAntBlock = 4896; // number of blocks
+constexpr int kCfgBlockNr = 4897;  // current block
+constexpr int kCfgPalBtn = 4898;   // three 16-bit signed mouse-button colours
+constexpr int kCfgBCol = 4904;     // background colour
+constexpr int kCfgRitval = 4906;   // the six tool records, gPackRitval's layout
+constexpr int kCfgOptions = 8415;  // the option word and the PX-Bitmap byte
+constexpr int kConfigBytes = 8418;
+
+// Writes the block to a stream from gCreateFile and ends it with gCommitFile, so that the
+// file is replaced only when all of it was written. 0 done, 1 a write came short.
+int gSaveConfig(FILE* cfgStream);
+// Reads a block from the stream and closes it; only a complete block whose palette values are
+// in range is applied. 0 done, 1 short or refused (nothing changed).
+int gLoadConfig(FILE* cfgStream);
+
+// The block as gSaveConfig writes it (the picture's own colours in the shared entries).
+void gPackConfig(uint8_t* dst);
+// Applies a block of kConfigBytes bytes; 1 when its values would put the palette model out of
+// its limits (nothing changed then).
+int gUnpackConfig(const uint8_t* src);
+// The values the program starts with when no configuration could be read.
+void gSetStartConfig();
+
+void gLoadStartConfig();  // reads PX.CFG, or gives notice 903 and sets the start values
+int gSaveSlutConfig();    // at exit with autoSaveCfg: writes PX.CFG; 2 may end, 0 stay

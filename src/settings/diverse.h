@@ -1,8 +1,10 @@
 // diverse — the settings menu "Diverse": options, configuration files, the about dialog.
 // Entry points: gFirstInitDiverseThings, gInitDiverseThings, gCheckDiverseThings, gCheckDiverseKeyb.
-// Calls display/, ui/, settings/config, shell/.
+// Calls display/, ui/, files/filhant, palette/, edit/ (outline, undo), settings/config, shell/.
 #pragma once
 #include <cstdint>
+
+#include "files/hostname.h"
 
 // PX-Bitmap save options: the extra header and the scan order 0..3.
 struct PXBitmapStruct {
@@ -28,6 +30,8 @@ struct optionsStruct {
 static_assert(sizeof(optionsStruct) == 3, "the options are stored as 3 bytes");
 
 extern optionsStruct gOptions;  // the option bits in force
+// The configuration file last loaded or saved through the menu, host form; empty at start.
+extern char configName[kHostNamnLen];
 
 void gFirstInitDiverseThings();          // once at start
 void gInitDiverseThings();               // the menu becomes current: draws its buttons

@@ -172,8 +172,8 @@ static_assert(sizeof ritvalKnapp / sizeof ritvalKnapp[0] == RV_KNAPPAR);
 // Hot keys in button order, either case.
 static const char ritvalTangent[RV_KNAPPAR] = {'E', 'S', 'M', 'C', 'K', 'L', 'T'};
 
-// The work dialogs cover the magnified view: its outline goes first, and undo would bring
-// back a view the dialog has drawn over.
+// Every work dialog covers the magnified view: the tool outline under the pointer is taken
+// away first, undo is forgotten and the arrow cursor shown.
 static void doRitvalKnapp(int nr) {
     if (nr < 0 || nr >= RV_KNAPPAR || !ritvalKnapp[nr].enabled) return;
     gSuddaRKBkFuncs();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 bool readShot(const std::string& path, Shot& shot) {
     png_image img{};
@@ -35,10 +36,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ec);
 }
 
-namespace {
-
-// The built icon file into dir, unless dir has one of its own.
-void kopieraIkoner(const std::string& dir) {
+void copyIconFile(const std::string& dir) {
     namespace fs = std::filesystem;
     const fs::path kalla = fs::path(PIXORA_BIN).parent_path() / "PXICONER.PX";
     const fs::path mal = fs::path(dir) / "PXICONER.PX";
@@ -46,12 +44,55 @@ void kopieraIkoner(const std::string& dir) {
     if (fs::exists(kalla, ec) && !fs::exists(mal, ec)) fs::copy_file(kalla, mal, ec);
 }
 
+namespace {
+
+// The directory of the cached PX.CFG. Death tests fork and their children run the static
+// destructors on exit: only the process that made the directory removes it.
+struct CfgCache {
+    TempDir* dir = nullptr;
+    pid_t agare = 0;
+    ~CfgCache() {
+        if (dir != nullptr && getpid() == agare) delete dir;
+    }
+};
+
 }  // namespace
 
+const std::string& startConfigFile() {
+    static CfgCache cache;
+    static std::string path;
+    if (cache.dir == nullptr) {
+        cache.dir = new TempDir;
+        cache.agare = getpid();
+        // The notice of the missing file, then Esc and "Avsluta": the file is written at exit.
+        const RunResult r = runPixora("key enter\nkey esc\nkey enter\n", cache.dir->path, "", "",
+                                      true, false);
+        std::error_code ec;
+        if (r.status == 0 && std::filesystem::file_size(cache.dir->file("PX.CFG"), ec) == 8418)
+            path = cache.dir->file("PX.CFG");
+        else
+            ADD_FAILURE() << "the first start gave no PX.CFG: " << r.output;
+    }
+    return path;
+}
+
+void copyStartConfig(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const std::string& kalla = startConfigFile();
+    const fs::path mal = fs::path(dir) / "PX.CFG";
+    std::error_code ec;
+    if (!kalla.empty() && !fs::exists(mal, ec)) fs::copy_file(kalla, mal, ec);
+}
+
 RunResult runPixora(const std::string& script, const std::string& cwd,
-                    const std::string& progdir, const std::string& extraArgs, bool withIcons) {
+                    const std::string& progdir, const std::string& extraArgs, bool withIcons,
+                    bool withConfig) {
+    const std::string dir =
+        progdir.empty() ? cwd : progdir[0] == '/' ? progdir : cwd + "/" + progdir;
     if (withIcons)
-        kopieraIkoner(progdir.empty() ? cwd : progdir[0] == '/' ? progdir : cwd + "/" + progdir);
+        copyIconFile(dir);
+    if (withConfig)
+        copyStartConfig(dir);
     std::string scriptPath = cwd + "/script.txt";
     std::ofstream(scriptPath) << script;
     std::string cmd = "cd '" + cwd + "' && '" PIXORA_BIN "' --headless --script '" + scriptPath +

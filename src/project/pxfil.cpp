@@ -1,0 +1,164 @@
+// pxfil — the PX file: "PX", a 16-bit count, then per marked object a 16-bit length and the
+// object file's bytes after its info header; and the info text "<name>.TXT" beside it.
+// Owns gSavePXFil and PXFilStatus. Calls project/prjhant (marks, file names), files/safefile,
+// files/filhant (gFilhName), files/hostname, ui/dialog, display/mouse, edit/ritkmd (the undo
+// buffer, free while a project dialog runs), shell/ (version, buffer size).
+#include "project/pxfil.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/mouse.h"
+#include "edit/ritkmd.h"
+#include "files/filhant.h"
+#include "files/hostname.h"
+#include "files/safefile.h"
+#include "shell/shell.h"
+#include "ui/dialog.h"
+
+PXFilStatusStruct PXFilStatus[kPrjhMaxObj];
+
+namespace {
+
+constexpr int INT_ERR_PX_TYP = 90;
+constexpr int kRubrikTecken = 36;  // a message dialog's subject line
+
+// Bytes of each object file's info header, which the container leaves out.
+int infoHeaderLangd(int typ)
+{
+    switch (typ) {
+    case PRJ_IMG:
+        return 9;
+    case PRJ_PXB:
+        return 10;
+    case PRJ_RGB:
+        return 7;
+    default:
+        gDoIntError(INT_ERR_PX_TYP);
+    }
+}
+
+bool skrivOrd(std::FILE* f, unsigned v)
+{
+    const uint8_t b[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8 & 0xFF)};
+    return std::fwrite(b, 1, 2, f) == 2;
+}
+
+// The payload of a marked object into the staging buffer; its status says what came of it.
+void lasPayload(const objectStruct& obj, PXFilStatusStruct* st)
+{
+    const int hoppa = infoHeaderLangd(obj.typ);
+    gSetPrjhPath(obj);
+    *st = {0, 0};
+    std::FILE* f = std::fopen(gPrjhPath, "rb");
+    if (f == nullptr) {
+        st->error = 1;
+        return;
+    }
+    size_t n = 0;
+    if (std::fseek(f, hoppa, SEEK_SET) == 0) {
+        n = std::fread(gUndoImagePtr, 1, gWindowImageSize, f);
+        if (n == gWindowImageSize && std::fgetc(f) != EOF)
+            st->error = 2;
+    }
+    std::fclose(f);
+    st->bytes = st->error != 0 ? 0 : static_cast<uint16_t>(n);
+}
+
+// 0 written; 1 cannot be created; 2 a write came short (the previous file stays as it was).
+int skrivPXFil()
+{
+    gHideMouse();
+    std::FILE* f = gCreateFile(gFilhName);
+    if (f == nullptr) {
+        gShowMouse();
+        return 1;
+    }
+    int ok = std::fwrite("PX", 1, 2, f) == 2 && skrivOrd(f, static_cast<unsigned>(antObjMark));
+    for (int k = 0; k < antObjMark && ok; k++) {
+        PXFilStatusStruct* st = &PXFilStatus[k];
+        lasPayload(objMarkList[k], st);
+        ok = skrivOrd(f, st->bytes);
+        if (ok && st->error == 0 && st->bytes > 0)
+            ok = std::fwrite(gUndoImagePtr, 1, st->bytes, f) == st->bytes;
+    }
+    int fel = gCommitFile(f, ok) != 0 ? 2 : 0;
+    gShowMouse();
+    return fel;
+}
+
+// "BILD.PX" -> "BILD": the name part without its extension.
+void namnDel(char* dst, int dstLen, const char* fName)
+{
+    std::snprintf(dst, dstLen, "%s", fName);
+    char* punkt = std::strrchr(dst, '.');
+    if (punkt != nullptr)
+        *punkt = 0;
+}
+
+// 0 written; 1 cannot be created; 2 a write failed. An info name that is the PX file's own
+// name ("X.TXT") counts as one that cannot be created, so the PX file is never replaced.
+int skrivInfoFil(const char* infoNamn)
+{
+    if (std::strcmp(infoNamn, gFilhName) == 0)
+        return 1;
+    gHideMouse();
+    std::FILE* f = gCreateFile(infoNamn);
+    if (f == nullptr) {
+        gShowMouse();
+        return 1;
+    }
+    static const char* const statusText[3] = {
+        "Status: OK\n", "Status: Kunde ej \x94ppna objektet\n",
+        "Status: Objektet f\x94r stort f\x94r inl\x84sning\n"};
+    char namn[kHostNamnLen], visat[kHostNamnLen];
+    namnDel(namn, sizeof namn, gFilhName);
+    gHostTillCP437(visat, sizeof visat, namn);
+    int ok = std::fprintf(f, "   * Pixora Pro - %s *\n", gPXVer) >= 0 &&
+             std::fprintf(f, "%s   PX-Fil Info\n", visat) >= 0 &&
+             std::fprintf(f, " - Antal Objekt: %u.\n\n", static_cast<unsigned>(antObjMark)) >= 0;
+    for (int k = 0; k < antObjMark && ok; k++) {
+        const objectStruct& o = objMarkList[k];
+        const PXFilStatusStruct& st = PXFilStatus[k];
+        ok = std::fprintf(f, "%3u - %s (%s)\n", static_cast<unsigned>(k), o.name,
+                          gPrjTyperTxt[o.typ]) >= 0 &&
+             std::fprintf(f, "      Storlek: %u bytes. ", static_cast<unsigned>(st.bytes)) >= 0 &&
+             std::fputs(statusText[st.error <= 2 ? st.error : 1], f) >= 0;
+    }
+    int fel = gCommitFile(f, ok) != 0 ? 2 : 0;
+    gShowMouse();
+    return fel;
+}
+
+void visatNamn(char* dst, int dstLen, const char* hostNamn)
+{
+    gHostTillCP437(dst, dstLen, hostNamn);
+    gKortaNamn(dst, kRubrikTecken);
+}
+
+}  // namespace
+
+int gSavePXFil()
+{
+    char rubrik[kHostNamnLen];
+    visatNamn(rubrik, sizeof rubrik, gFilhName);
+    for (;;) {
+        int fel = skrivPXFil();
+        if (fel == 0)
+            break;
+        if (g2ValDialog(fel == 1 ? 1703 : 1704, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
+            return fel;
+    }
+    char namn[kHostNamnLen], infoNamn[kHostNamnLen + 4];
+    namnDel(namn, sizeof namn, gFilhName);
+    std::snprintf(infoNamn, sizeof infoNamn, "%s.TXT", namn);
+    visatNamn(rubrik, sizeof rubrik, infoNamn);
+    for (;;) {
+        int fel = skrivInfoFil(infoNamn);
+        if (fel == 0)
+            break;
+        if (g2ValDialog(fel == 1 ? 1705 : 1706, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
+            break;
+    }
+    return 0;
+}
