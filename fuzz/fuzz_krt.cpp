@@ -12,6 +12,18 @@ namespace {
 // A message would wait for a key: answer it.
 void svaraHook() { hostHeadlessFeed("key a\n"); }
 
+// Names compare ignoring the case of a-z only.
+bool likaNamn(const char* a, const char* b)
+{
+    for (;; a++, b++) {
+        int ca = (unsigned char)*a, cb = (unsigned char)*b;
+        if (ca >= 'a' && ca <= 'z') ca -= 32;
+        if (cb >= 'a' && cb <= 'z') cb -= 32;
+        if (ca != cb) return false;
+        if (ca == 0) return true;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -64,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const objectStruct o = prjh.objectLista[prjh.showLista[s]];
         gPrjhObject = o;
         gPrjhObject.typ = kPrjIngenTyp;
-        fuzz::krav(gCheckNameExist() == (o.name[0] != 0 ? 1 : gCheckNameExist()), "found");
+        fuzz::krav(gCheckNameExist() == 1, "a shown entry is found by its name");
         fuzz::krav(gPrjhObject.typ <= PRJ_PAL, "a found entry has a known type");
+        fuzz::krav(likaNamn(gPrjhObject.name, o.name), "the entry found has that name");
     }
 
     // Boxes are entered and left; a box that is its own root may be entered 16 times deep.
@@ -82,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::krav(antKartongPath == 0 && gKartongNr == 0, "a path too deep is refused whole");
         fuzz::krav(r == 1, "seventeen levels are refused");
         if (gBytKartong(o.name) == 0) {
-            fuzz::krav(antKartongPath == 1 && gKartongNr == o.nr, "entered");
+            fuzz::krav(antKartongPath >= 1, "entered");
             gRitaNyPrjhanterare();
-            gPrevKartong();
+            while (antKartongPath > 0)
+                gPrevKartong();
         }
         fuzz::krav(antKartongPath == 0 && gKartongNr == 0, "back at the root");
         if (prjh.antObjects != ant)

@@ -1,9 +1,11 @@
 // bmp — BMP import and export. Import reads uncompressed 1-, 4- and 8-bit Windows bitmaps as
 // other programs write them (info headers of 40 bytes and longer, colour tables of clrUsed
 // entries, pixels at offBits, rows bottom-up or top-down) into the window area and the
-// palette; export writes the shown clip and the whole palette as an 8-bit bitmap.
-// Owns importera, loadBMP, exportera, saveBMP, gImpExpName. Calls display/, ui/, palette/,
-// edit/window, edit/ritkmd, files/filhant, files/hostname, files/safefile, settings/diverse.
+// palette; export writes the shown clip and the whole palette as an 8-bit bitmap. The two
+// dialogs offer PNG beside BMP (files/png reads and writes it).
+// Owns importera, loadBMP, exportera, saveBMP, gImpExpName, importFormat, exportFormat.
+// Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/hostname,
+// files/png, files/safefile, settings/diverse.
 #include "files/bmp.h"
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "edit/window.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
+#include "files/png.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
@@ -25,6 +28,7 @@
 #include "ui/knapp.h"
 
 char gImpExpName[kHostNamnLen];
+int importFormat, exportFormat;
 
 namespace {
 
@@ -221,34 +225,38 @@ int sparaBMPFil(int x1, int y1, int x2, int y2)
 
 // ==== [SECTION] Dialogs: ritaDialog, valjFil
 
-enum { BMP_FORMAT, BMP_AVBRYT, BMP_OKEJ, BMP_KNAPPAR };
+// Each format's pattern on import and extension on export.
+const char importFilter[IMPEXP_FORMAT][6] = {"*.BMP", "*.PNG"};
+const char exportExt[IMPEXP_FORMAT][5] = {".BMP", ".PNG"};
 
-// The accept button's label is "Öppna" on import and "Spara" on export.
+enum { BMP_AVBRYT = IMPEXP_FORMAT, BMP_OKEJ, BMP_KNAPPAR };
+
+// The format radios, then "Avbryt" and the accept button, "Öppna" on import and "Spara"
+// on export.
 knappStruct bmpKnapp[BMP_KNAPPAR] = {
     // x    y   len  text               just typ ned ena mark akt auto
     {210, 57, 14, "BMP Win.Bitmap", 0, 2, 0, 1, 0, 0, 1},
+    {210, 77, 14, "PNG Bild", 0, 2, 0, 1, 0, 0, 1},
     {231, 321, 6, "Avbryt", 1, 0, 0, 1, 0, 0, 0},
     {292, 321, 6, "", 1, 0, 0, 1, 0, 0, 0},
 };
 static_assert(sizeof bmpKnapp / sizeof bmpKnapp[0] == BMP_KNAPPAR);
 
-int bmpFormat = 0;  // the one format of import and export, "BMP Win.Bitmap"
-
-void ritaDialog(const char* rubrik)
+void ritaDialog(const char* rubrik, int format)
 {
     gHideMouse();
     gRitaWorkDialog(rubrik);
     gRitaFilhanterare();
-    bmpKnapp[BMP_FORMAT].markerad = 0;
+    for (int i = 0; i < IMPEXP_FORMAT; i++)
+        bmpKnapp[i].markerad = i == format;
     gRitaKnappar(bmpKnapp, BMP_KNAPPAR);
-    gMarkeraKnapp(bmpKnapp, BMP_KNAPPAR, bmpFormat);
     gShowMouse();
 }
 
 // Polls the file manager and the buttons until the user accepts (1) or cancels (0, the
-// name cleared). The format button gives the file manager the import's filter again, or the
-// export's automatic extension (whichever is given).
-int valjFil(const char* filter, const char* ext)
+// name cleared). A format radio stores its format and gives the file manager that format's
+// filter on import, its automatic extension on export.
+int valjFil(int* format, int import)
 {
     for (;;) {
         switch (gCheckFilhanterare()) {
@@ -256,15 +264,17 @@ int valjFil(const char* filter, const char* ext)
             case 2: gFilhName[0] = '\0'; return 0;
             default: break;
         }
-        switch (gCheckKnappar(bmpKnapp, BMP_KNAPPAR)) {
-            case BMP_FORMAT:
-                bmpFormat = 0;
-                if (filter != nullptr) {
-                    gInitFilhanterare(filter, gFilhName);
+        const int k = gCheckKnappar(bmpKnapp, BMP_KNAPPAR);
+        switch (k) {
+            case IMPEXP_BMP:
+            case IMPEXP_PNG:
+                *format = k;
+                if (import) {
+                    gInitFilhanterare(importFilter[k], gFilhName);
                     gRitaNyFilhanterare();
+                } else {
+                    gSetAutoExt(exportExt[k]);
                 }
-                if (ext != nullptr)
-                    gSetAutoExt(ext);
                 break;
             case BMP_AVBRYT: gFilhName[0] = '\0'; return 0;
             case BMP_OKEJ: return 1;
@@ -339,16 +349,16 @@ void importera()
 {
     bmpKnapp[BMP_OKEJ].text = "\x99ppna";
     gSetAutoExt("");
-    gInitFilhanterare("*.BMP", gImpExpName);
+    gInitFilhanterare(importFilter[importFormat], gImpExpName);
     for (;;) {
-        ritaDialog("Importera");
-        if (valjFil("*.BMP", nullptr) == 0)
+        ritaDialog("Importera", importFormat);
+        if (valjFil(&importFormat, 1) == 0)
             break;
         if (gOptions.importWarn && g2ValDialog(502, "Jag Vet!", "", DLG_WARNING) != 1)
             break;
         const int pxLage = gPXBildColFunc;
         gSetPXBildColFunc(0, 0);
-        const int result = loadBMP();
+        const int result = importFormat == IMPEXP_PNG ? loadPNG() : loadBMP();
         if (result == 0)
             snprintf(gImpExpName, sizeof gImpExpName, "%s", gFilhName);
         gSetPXBildColFunc(pxLage, 1);
@@ -366,20 +376,21 @@ void exportera()
     int x1, y1, x2, y2;
     bmpKnapp[BMP_OKEJ].text = "Spara";
     gHideMouse();
-    gSetAutoExt(".BMP");
+    gSetAutoExt(exportExt[exportFormat]);
     gInitFilhanterare("*.*", gImpExpName);
     gGetWindow();
     gShowClip(&x1, &y1, &x2, &y2);
     gShowMouse();
     for (;;) {
-        ritaDialog("Exportera");
-        if (valjFil(nullptr, ".BMP") == 0)
+        ritaDialog("Exportera", exportFormat);
+        if (valjFil(&exportFormat, 0) == 0)
             break;
         if (gCheckFilnamnOk(gFilhName, 0) == 0)
             continue;
         const int pxLage = gPXBildColFunc;
         gSetPXBildColFunc(0, 0);
-        const int result = saveBMP(x1, y1, x2, y2);
+        const int result = exportFormat == IMPEXP_PNG ? savePNG(x1, y1, x2, y2)
+                                                      : saveBMP(x1, y1, x2, y2);
         if (result == 0)
             snprintf(gImpExpName, sizeof gImpExpName, "%s", gFilhName);
         gSetPXBildColFunc(pxLage, 0);

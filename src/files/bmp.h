@@ -1,6 +1,8 @@
 // bmp — BMP import and export: a 1-, 4- or 8-bit uncompressed Windows bitmap drawn into the
-// current window with its colours, and the clip with the whole palette as an 8-bit bitmap.
-// Entry points: importera, loadBMP, exportera, saveBMP; the remembered name gImpExpName.
+// current window with its colours, and the clip with the whole palette as an 8-bit bitmap;
+// the two dialogs, which offer PNG (files/png) as their second format.
+// Entry points: importera, loadBMP, exportera, saveBMP; the remembered name gImpExpName and
+// formats importFormat, exportFormat.
 // Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/safefile.
 #pragma once
 
@@ -8,6 +10,11 @@
 
 // The name of the last BMP file imported or exported (host form): the dialogs propose it.
 extern char gImpExpName[kHostNamnLen];
+
+// The formats of the two dialogs, chosen last and kept for the whole run.
+enum { IMPEXP_BMP, IMPEXP_PNG, IMPEXP_FORMAT };
+extern int importFormat;  // import: IMPEXP_BMP "BMP Win.Bitmap" or IMPEXP_PNG "PNG Bild"
+extern int exportFormat;  // export: likewise
 
 void importera();  // the import dialog
 // Imports gFilhName into the window area and the palette: 0, or the number of the error

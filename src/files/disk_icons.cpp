@@ -1,7 +1,8 @@
-// disk_icons — reads the icon file PXICONER.PX beside the program at start-up: the pictures of
-// the draw-command buttons (normal and disabled) and the program's other icons (logo box).
+// disk_icons — reads the icon file PXICONER.PX (beside the program, or installed) at start-up:
+// the pictures of the draw-command buttons (normal and disabled) and the program's other icons
+// (logo box).
 // Owns gPXIcon and gLoadPXIconer. Calls display/mouse, ui/dialog, edit/ritkmd (the buttons'
-// picture pointers), shell/ (gProgPath).
+// picture pointers), shell/ (gIconPath, gProgPath).
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,8 +51,10 @@ void setDestinationer(uint8_t* const* icon) {
 
 // 0 read; 1 cannot open; 2 not "PX"; 3 not 38 entries; 4 an entry short or not a picture.
 int lasIconer(uint8_t** icon) {
-    char path[sizeof gProgPath + 16];
-    std::snprintf(path, sizeof path, "%sPXICONER.PX", gProgPath);
+    // Start-up has chosen the file; a module test that sets only gProgPath reads it there.
+    char path[sizeof gIconPath];
+    if (gIconPath[0] != '\0') std::snprintf(path, sizeof path, "%s", gIconPath);
+    else std::snprintf(path, sizeof path, "%sPXICONER.PX", gProgPath);
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return 1;
     int fel = 0;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -33,6 +34,7 @@ static bool sdlFullscreen;
 static uint64_t sdlOpenUs;        // monotonic time at open
 static uint64_t sdlFrameUs = 16667;  // one display refresh
 static uint64_t sdlLastPresentUs, sdlLastCheckUs;
+static bool sdlFirstShown;        // a frame has been presented since the program started
 static int sdlPx, sdlPy;          // pointer in window pixels (outside the window while captured)
 static int sdlButtons;            // bit 0 left, bit 1 right, bit 2 middle
 static int sdlButtonPolls;        // polls since a button last changed
@@ -125,6 +127,13 @@ static void present(int y0, int y1, uint64_t now) {
     memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(y1 - y0 + 1) * kScreenW);
     memcpy(sdlShownDac, hostDac, sizeof sdlShownDac);
     sdlRedrawAll = false;
+    // For start-up measurements (tools/measure.sh): the moment the first frame went out.
+    if (!sdlFirstShown) {
+        sdlFirstShown = true;
+        if (std::getenv("PIXORA_REPORT_FIRST_FRAME"))
+            std::fprintf(stderr, "pixora: first frame presented at %.6f s (CLOCK_MONOTONIC)\n",
+                         double(nowUs()) / 1e6);
+    }
 }
 
 // Looks for changes at most once a refresh while the program is busy.

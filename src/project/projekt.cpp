@@ -58,7 +58,6 @@ constexpr char kHeader[] = "PXPRJ";
 constexpr char kOkej[] = "Okej";
 constexpr char kNyttForsok[] = "Nytt F\x94rs\x94k";
 constexpr int kRubrikTecken = 36;  // characters of a message dialog's subject line
-constexpr int kPathMax = (int)sizeof gProjekt.path - 1;    // 80 characters, "/" included
 constexpr int kFNameMax = (int)sizeof gProjekt.fName - 1;  // 12 characters
 
 // Messages of the program's own for what the record cannot hold.
@@ -72,7 +71,8 @@ constexpr int kNamnX = 362, kNamnY = 7, kNamnX2 = 578, kNamnY2 = 14;
 
 const objectStruct kTomtObj = {"", kPrjIngenTyp, 0};
 
-// ==== [SECTION] Helpers: satEnabled, hostRubrik, kopiera, hamtaKatalog, ritaFalt
+// ==== [SECTION] Helpers: satEnabled, hostRubrik, kopiera, hamtaKatalog, arKatalog,
+// godtagbartFNamn, ritaText
 
 // Sets a button's enabled state and redraws it when that changes.
 void satEnabled(knappStruct* k, int ena)
@@ -491,9 +491,15 @@ int laggTillObjekt()
 // names a missing file.
 void taBortNytt()
 {
-    while (gRaderaObject() == 1 || gRaderaObject() == 2)
+    for (;;) {
+        const int r = gRaderaObject();
+        if (r == 0 || r == 3)
+            return;
         if (g2ValDialog(1627, kNyttForsok, objRubrik(), DLG_ERROR) != 1)
             return;
+        // A failed rewrite took the entry out in memory only: reading the box brings it back.
+        gReInitPrjhanterare(gPrjhObject);
+    }
 }
 
 // ==== [SECTION] Radera Objekt: raderaObj, raderaObjShown, raderaPrjKat, raderaObjekt

@@ -6,7 +6,6 @@
 // Calls display/, ui/, palette/, edit/, files/, settings/config, project/prjhant, project/pxfil.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
 #include "files/hostname.h"
 #include "project/prjhant.h"
@@ -24,9 +23,9 @@ struct __attribute__((packed)) projektStruct {
 };
 static_assert(sizeof(projektStruct) == 126, "the project record is 126 bytes on disk");
 
-constexpr int kPrjHeadLen = 5;                                  // "PXPRJ"
-constexpr int kPrjFilLen = kPrjHeadLen + 126 + 8418;            // 8549 bytes
-constexpr int kPrjMenyNr = 1;                                   // the menu's number in the main menu
+constexpr int kPrjHeadLen = 5;                        // "PXPRJ"
+constexpr int kPrjFilLen = kPrjHeadLen + 126 + 8418;  // the whole file, 8549 bytes
+constexpr int kPrjMenyNr = 1;                         // the menu's number in the main menu
 
 // The menu's buttons, in the order of their table.
 enum { PRJ_OPPNA, PRJ_STANG, PRJ_NYTT, PRJ_RADERA_OBJ, PRJ_HAMTA_OBJ, PRJ_SPARA_URKLIPP,

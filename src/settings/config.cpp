@@ -1,7 +1,7 @@
-// config — the configuration block on streams and PX.CFG beside the program.
+// config — the configuration block on streams and PX.CFG (beside the program, or the user's).
 // Owns gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig, gLoadStartConfig,
 // gSaveSlutConfig. Calls palette/palette, tools/ritval, ui/dialog, ui/pxdata, files/safefile,
-// display/mouse, settings/diverse, shell/shell (gProgPath).
+// display/mouse, settings/diverse, shell/shell (gCfgPath, gProgPath, gMakeCfgDir).
 #include "settings/config.h"
 
 #include <cstring>
@@ -187,12 +187,16 @@ namespace {
 
 constexpr char kCfgNamn[] = "PX.CFG";
 
-void cfgPath(char* dst, size_t len) { std::snprintf(dst, len, "%s%s", gProgPath, kCfgNamn); }
+// Start-up has chosen the file; a module test that sets only gProgPath finds it there.
+void cfgPath(char* dst, size_t len) {
+    if (gCfgPath[0] != '\0') std::snprintf(dst, len, "%s", gCfgPath);
+    else std::snprintf(dst, len, "%s%s", gProgPath, kCfgNamn);
+}
 
 }  // namespace
 
 void gLoadStartConfig() {
-    char path[sizeof gProgPath + sizeof kCfgNamn];
+    char path[sizeof gCfgPath];
     cfgPath(path, sizeof path);
     gHideMouse();
     FILE* f = std::fopen(path, "rb");
@@ -206,10 +210,11 @@ void gLoadStartConfig() {
 }
 
 int gSaveSlutConfig() {
-    char path[sizeof gProgPath + sizeof kCfgNamn];
+    char path[sizeof gCfgPath];
     cfgPath(path, sizeof path);
     for (;;) {
         int fel = 0;
+        gMakeCfgDir();
         gHideMouse();
         FILE* f = gCreateFile(path);
         if (f == nullptr) fel = 1;

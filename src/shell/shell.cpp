@@ -1,10 +1,13 @@
 // shell — the program's spine: the command line, the graphics start, the start-up order of
-// every subsystem, the logo box, the polling main loop with the main menu and the keyboard
-// dispatcher, and the orderly end.
-// Owns pixoraMain, gCheckKeyb, gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen,
-// setMenyNr, doEndPrg. Calls every subsystem.
+// every subsystem, where the icon file and PX.CFG are, the logo box, the polling main loop with
+// the main menu and the keyboard dispatcher, and the orderly end.
+// Owns pixoraMain, gSetProgFiles, gMakeCfgDir, gCheckKeyb, gCheckMainKeyb, gRitaPXRuta,
+// gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every subsystem.
 #include "shell/shell.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -34,9 +37,20 @@
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
+// The installed program's directories, named by the build; a build that names none (the fuzz
+// targets) assumes the default prefix.
+#ifndef PIXORA_DATADIR
+#define PIXORA_DATADIR "/usr/local/share/pixora"
+#endif
+#ifndef PIXORA_BINDIR
+#define PIXORA_BINDIR "/usr/local/bin"
+#endif
+
 // [SECTION] State
 
 char gProgPath[4096];
+char gIconPath[4128];
+char gCfgPath[4128];
 char startPath[4096];
 int16_t startDisk;
 int16_t prgSlut;
@@ -153,6 +167,75 @@ int lasArgument(int argc, char** argv, argStruct* a) {
 }
 
 }  // namespace
+
+// [SECTION] Program files: gSetProgFiles, gMakeCfgDir
+
+namespace {
+
+constexpr char kIconNamn[] = "PXICONER.PX";
+constexpr char kCfgNamn[] = "PX.CFG";
+
+bool arSammaKatalog(const char* a, const char* b) {
+    char ra[PATH_MAX], rb[PATH_MAX];
+    return realpath(a, ra) != nullptr && realpath(b, rb) != nullptr && std::strcmp(ra, rb) == 0;
+}
+
+// The program's directory in the user's configuration directory, ending with "/"; false when
+// there is no home to put it in. A relative $XDG_CONFIG_HOME is ignored, as the XDG rules ask.
+bool hittaCfgKatalog(char* dst, size_t len) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    int n;
+    if (xdg != nullptr && xdg[0] == '/') {
+        n = std::snprintf(dst, len, "%s/pixora/", xdg);
+    } else {
+        const char* hem = std::getenv("HOME");
+        if (hem == nullptr || hem[0] != '/') {
+            const passwd* pw = getpwuid(getuid());
+            hem = pw != nullptr ? pw->pw_dir : nullptr;
+        }
+        if (hem == nullptr || hem[0] != '/')
+            return false;
+        n = std::snprintf(dst, len, "%s/.config/pixora/", hem);
+    }
+    return n > 0 && static_cast<size_t>(n) < len;
+}
+
+}  // namespace
+
+void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir) {
+    std::snprintf(gIconPath, sizeof gIconPath, "%s%s", gProgPath, kIconNamn);
+    std::snprintf(gCfgPath, sizeof gCfgPath, "%s%s", gProgPath, kCfgNamn);
+    if (progDirGiven)
+        return;
+
+    char path[sizeof gIconPath];
+    if (access(gIconPath, R_OK) != 0 && dataDir != nullptr && dataDir[0] != '\0') {
+        const int n = std::snprintf(path, sizeof path, "%s/%s", dataDir, kIconNamn);
+        if (n > 0 && static_cast<size_t>(n) < sizeof path)
+            std::strcpy(gIconPath, path);
+    }
+
+    // An installed program's directory is not the user's: root may write there, and so may a
+    // user who installed into a prefix of their own.
+    const bool egen = faccessat(AT_FDCWD, gProgPath, W_OK, AT_EACCESS) == 0 &&
+                      (binDir == nullptr || !arSammaKatalog(gProgPath, binDir));
+    if (!egen && hittaCfgKatalog(path, sizeof path - sizeof kCfgNamn)) {
+        std::strcat(path, kCfgNamn);
+        std::strcpy(gCfgPath, path);
+    }
+}
+
+void gMakeCfgDir() {
+    if (gCfgPath[0] != '/')
+        return;
+    char dir[sizeof gCfgPath];
+    std::strcpy(dir, gCfgPath);
+    for (char* p = std::strchr(dir + 1, '/'); p != nullptr; p = std::strchr(p + 1, '/')) {
+        *p = '\0';
+        mkdir(dir, 0700);  // one that exists already is fine; a failure shows when writing
+        *p = '/';
+    }
+}
 
 // [SECTION] Start-up: initVesaSvga, exitFunc, getProgPath, initVar, initMainVar
 
@@ -502,6 +585,7 @@ int pixoraMain(int argc, char** argv) {
     initVesaSvga(arg.host);
     std::atexit(exitFunc);
     getProgPath(arg.progDir);
+    gSetProgFiles(arg.progDir != nullptr, PIXORA_DATADIR, PIXORA_BINDIR);
     initVar();
 
     gRitaScreen();

@@ -1,0 +1,336 @@
+// png — PNG import and export beside BMP. Import reads the whole file (at most 16 MB) into
+// memory and decodes it from there with libpng: an indexed picture brings its palette, a grey
+// or truecolour one (alpha dropped) gets a palette of its colours in order of first
+// appearance; only the top-left 255 x 255 pixels are drawn, and only once the whole file has
+// decoded without fault. Export writes the shown clip and the whole palette as 8-bit indexed.
+// Owns loadPNG, savePNG. Calls display/, ui/dialog, palette/, files/filhant, files/hostname,
+// files/safefile, libpng.
+#include "files/png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display/graph.h"
+#include "display/mouse.h"
+#include "files/filhant.h"
+#include "files/hostname.h"
+#include "files/safefile.h"
+#include "palette/palette.h"
+#include "shell/layout.h"
+#include "ui/dialog.h"
+
+namespace {
+
+constexpr long kMaxFil = 16L << 20;    // largest file read
+constexpr uint32_t kMaxSida = 32767;   // widest and highest picture read
+
+// Messages of the import.
+enum { PNG_OPPNA = 506, PNG_INTE_PNG = 527, PNG_TRASIG = 528, PNG_INTERLACE = 529,
+       PNG_FARGER = 530, PNG_FOR_STOR = 531, PNG_INGET_NAMN = 526 };
+
+// 8-bit file component to the palette's 0..63 and back (0 -> 0, 33 -> 133, 63 -> 255),
+// as the BMP files of the program have them.
+uint8_t komponent(uint8_t b) { return (uint8_t)(b >> 2); }
+uint8_t filByte(uint8_t v) { return (uint8_t)(4 * (v & 63) + (v & 3)); }
+
+bool lika(const palStruct& a, const palStruct& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+void filRubrik(char* dst) { gHostTillCP437(dst, kHostNamnLen, gFilhName); }
+
+// libpng reports a fault by jumping back to the setjmp of the call that started it; nothing
+// is printed.
+void pngFel(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngVarning(png_structp, png_const_charp) {}
+
+// ==== [SECTION] Import: pngBildStruct, lasMinne, avkodaPNG, lasFil, visaBild
+
+// A decoded picture: the visible part and the colours it brings.
+struct pngBildStruct {
+    int xLen, yLen;                  // 1..255: the top-left part shown
+    uint8_t pix[kWinSize][kWinSize];  // its palette indices
+    int antFarger;                   // entries 0..antFarger-1 are replaced
+    palStruct pal[256];
+};
+
+// The decoder's state, kept outside the function that calls setjmp so that it is read back
+// from memory after a jump.
+struct avkodStruct {
+    const uint8_t* data;  // the whole file
+    size_t langd, pos;
+    uint8_t* rad;         // one decoded row (malloc), freed after the decoding
+    int fel;              // the message when a check of ours stopped the decoding
+    int nycklar[257];     // the colours found (6-bit r, g, b as 18 bits), for resetting
+    int antNycklar;
+};
+
+// The palette index of each 6-bit colour of a grey or truecolour picture, -1 none; only
+// the entries in avkodStruct::nycklar are ever set.
+int16_t fargIndex[1 << 18];
+bool fargIndexKlar = false;
+
+pngBildStruct gBild;  // the picture being imported
+
+void lasMinne(png_structp png, png_bytep ut, size_t n)
+{
+    avkodStruct* a = (avkodStruct*)png_get_io_ptr(png);
+    if (n > a->langd - a->pos)
+        png_error(png, "the file ends early");
+    memcpy(ut, a->data + a->pos, n);
+    a->pos += n;
+}
+
+// One decoded row of the picture into b: indices as they stand, or colours numbered in order
+// of first appearance. Stops the decoding with its message on an index beyond the palette or
+// a 257th colour.
+void tarRad(png_structp png, avkodStruct* a, pngBildStruct* b, int y, int indexerad, int antPal)
+{
+    const uint8_t* p = a->rad;
+    for (int x = 0; x < b->xLen; x++) {
+        if (indexerad) {
+            if (p[x] >= antPal) {
+                a->fel = PNG_TRASIG;
+                png_error(png, "index beyond the palette");
+            }
+            b->pix[y][x] = p[x];
+            continue;
+        }
+        const palStruct c = {komponent(p[3 * x]), komponent(p[3 * x + 1]), komponent(p[3 * x + 2])};
+        const int nyckel = c.r << 12 | c.g << 6 | c.b;
+        if (fargIndex[nyckel] < 0) {
+            if (a->antNycklar == 256) {
+                a->fel = PNG_FARGER;
+                png_error(png, "more than 256 colours");
+            }
+            fargIndex[nyckel] = (int16_t)a->antNycklar;
+            b->pal[a->antNycklar] = c;
+            a->nycklar[a->antNycklar++] = nyckel;
+        }
+        b->pix[y][x] = (uint8_t)fargIndex[nyckel];
+    }
+}
+
+// Decodes the file in a->data into b: 0, or the number of the message that refuses it.
+int avkodaPNG(avkodStruct* a, pngBildStruct* b)
+{
+    if (a->langd < 8 || png_sig_cmp(a->data, 0, 8) != 0)
+        return PNG_INTE_PNG;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
+    if (png == nullptr)
+        return PNG_TRASIG;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PNG_TRASIG;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return a->fel != 0 ? a->fel : PNG_TRASIG;
+    }
+    png_set_read_fn(png, a, lasMinne);
+    png_read_info(png, info);
+    const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const int typ = png_get_color_type(png, info);
+    if (width > kMaxSida || height > kMaxSida) {
+        a->fel = PNG_FOR_STOR;
+        png_error(png, "too large");
+    }
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        a->fel = PNG_INTERLACE;
+        png_error(png, "interlaced");
+    }
+    const int indexerad = typ == PNG_COLOR_TYPE_PALETTE;
+    int antPal = 0;
+    if (indexerad) {
+        png_colorp plte = nullptr;
+        if (png_get_PLTE(png, info, &plte, &antPal) == 0 || antPal < 1 || antPal > 256)
+            png_error(png, "no palette");
+        for (int i = 0; i < antPal; i++)
+            b->pal[i] = {komponent(plte[i].red), komponent(plte[i].green), komponent(plte[i].blue)};
+        png_set_packing(png);
+    } else {
+        // Transparency is not a colour of this program: the alpha channel and tRNS are left.
+        png_set_scale_16(png);
+        png_set_strip_alpha(png);
+        if ((typ & PNG_COLOR_MASK_COLOR) == 0) {
+            png_set_expand_gray_1_2_4_to_8(png);
+            png_set_gray_to_rgb(png);
+        }
+    }
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != (indexerad ? 1 : 3) ||
+        png_get_rowbytes(png, info) < width * (indexerad ? 1u : 3u))
+        png_error(png, "unexpected row format");
+    a->rad = (uint8_t*)malloc(png_get_rowbytes(png, info));
+    if (a->rad == nullptr)
+        png_error(png, "out of memory");
+    b->xLen = width < (uint32_t)kWinSize ? (int)width : kWinSize;
+    b->yLen = height < (uint32_t)kWinSize ? (int)height : kWinSize;
+    // Every row must decode, shown or not, and the file must end properly.
+    for (uint32_t y = 0; y < height; y++) {
+        png_read_row(png, a->rad, nullptr);
+        if (y < (uint32_t)b->yLen)
+            tarRad(png, a, b, (int)y, indexerad, antPal);
+    }
+    png_read_end(png, nullptr);
+    b->antFarger = indexerad ? antPal : a->antNycklar;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+}
+
+// Decodes the file data into gBild: 0 or the refusing message.
+int avkoda(const uint8_t* data, size_t langd)
+{
+    if (!fargIndexKlar) {
+        memset(fargIndex, 0xFF, sizeof fargIndex);
+        fargIndexKlar = true;
+    }
+    avkodStruct a = {};
+    a.data = data;
+    a.langd = langd;
+    const int result = avkodaPNG(&a, &gBild);
+    free(a.rad);
+    for (int i = 0; i < a.antNycklar; i++)
+        fargIndex[a.nycklar[i]] = -1;
+    return result;
+}
+
+// The whole file gFilhName into data: 0, or 506 cannot open or read, 531 too large.
+int lasFil(std::vector<uint8_t>& data)
+{
+    FILE* f = fopen(gFilhName, "rb");
+    if (f == nullptr)
+        return PNG_OPPNA;
+    long langd = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        langd = ftell(f);
+    int result = 0;
+    if (langd < 0 || fseek(f, 0, SEEK_SET) != 0) {
+        result = PNG_OPPNA;
+    } else if (langd > kMaxFil) {
+        result = PNG_FOR_STOR;
+    } else {
+        data.resize((size_t)langd);
+        if (fread(data.data(), 1, data.size(), f) != data.size())
+            result = PNG_OPPNA;
+    }
+    fclose(f);
+    return result;
+}
+
+// The decoded picture at the top left of the window area, colour 0 beyond, and its colours
+// in the palette and on the display.
+void visaBild(const pngBildStruct& b)
+{
+    viewporttype vp;
+    getviewsettings(&vp);
+    setviewport(0, 0, getmaxx(), getmaxy(), 0);
+    for (int i = 0; i < b.antFarger; i++) {
+        if (!lika(b.pal[i], gPal[i]))
+            gSetRGB(i, b.pal[i]);
+        gPal[i] = b.pal[i];
+    }
+    for (int y = 0; y < kWinSize; y++)
+        for (int x = 0; x < kWinSize; x++)
+            putpixel(kWinX1 + x, kWinY1 + y, x < b.xLen && y < b.yLen ? b.pix[y][x] : 0);
+    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
+}
+
+// ==== [SECTION] Export: skrivPNG, sparaPNGFil
+
+// The w x h indices pix and the palette pal as an 8-bit indexed PNG on f: 1 written, 0 not.
+int skrivPNG(FILE* f, const uint8_t* pix, int w, int h, const png_color* pal)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
+    if (png == nullptr)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return 0;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 0;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, (uint32_t)w, (uint32_t)h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, pal, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < h; y++)
+        png_write_row(png, pix + y * w);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return 1;
+}
+
+// Writes the file once: 0, 1 cannot create, 2 a write came short.
+int sparaPNGFil(int x1, int y1, int x2, int y2)
+{
+    static uint8_t pix[kWinSize * kWinSize];
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    viewporttype vp;
+    getviewsettings(&vp);
+    setviewport(0, 0, getmaxx(), getmaxy(), 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            pix[y * w + x] = (uint8_t)getpixel(x1 + x, y1 + y);
+    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
+    png_color pal[256];
+    for (int i = 0; i < 256; i++)
+        pal[i] = {filByte(gPal[i].r), filByte(gPal[i].g), filByte(gPal[i].b)};
+
+    FILE* f = gCreateFile(gFilhName);
+    if (f == nullptr)
+        return 1;
+    const int ok = skrivPNG(f, pix, w, h, pal);
+    return gCommitFile(f, ok) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+// ==== [SECTION] Entry points: loadPNG, savePNG
+
+int loadPNG()
+{
+    char rubrik[kHostNamnLen];
+    filRubrik(rubrik);
+    if (gFilhName[0] == '\0') {
+        g1ValDialog(PNG_INGET_NAMN, "Okej", rubrik, DLG_ERROR);
+        return PNG_INGET_NAMN;
+    }
+    gHideMouse();
+    std::vector<uint8_t> data;
+    int result = lasFil(data);
+    if (result == 0)
+        result = avkoda(data.data(), data.size());
+    if (result == 0)
+        visaBild(gBild);
+    gShowMouse();
+    if (result != 0)
+        g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
+    return result;
+}
+
+int savePNG(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1 || y2 < y1 || x2 - x1 >= kWinSize || y2 - y1 >= kWinSize)
+        return 2;
+    for (;;) {
+        gHideMouse();
+        const int result = sparaPNGFil(x1, y1, x2, y2);
+        gShowMouse();
+        if (result == 0)
+            return 0;
+        char rubrik[kHostNamnLen];
+        filRubrik(rubrik);
+        if (g2ValDialog(result == 1 ? 513 : 514, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
+            return result;
+    }
+}

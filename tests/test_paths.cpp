@@ -1,0 +1,207 @@
+// Where the program keeps its icon file and PX.CFG: beside itself in a build or a portable
+// copy; installed, the icon file in the data directory and PX.CFG in the user's configuration
+// directory; with --progdir always in that directory. In process through gSetProgFiles, and
+// end to end with copies of the program started without --progdir.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/shell.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void skrivTom(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
+
+// An environment variable set or unset for one test, and put back afterwards.
+struct EnvVar {
+    std::string namn;
+    bool fanns;
+    std::string varde;
+    explicit EnvVar(const char* n) : namn(n) {
+        const char* v = std::getenv(n);
+        fanns = v != nullptr;
+        if (fanns) varde = v;
+    }
+    ~EnvVar() {
+        if (fanns) setenv(namn.c_str(), varde.c_str(), 1);
+        else unsetenv(namn.c_str());
+    }
+    void satt(const char* v) {
+        if (v != nullptr) setenv(namn.c_str(), v, 1);
+        else unsetenv(namn.c_str());
+    }
+};
+
+// A program directory, a data directory and a home in a temporary tree; the paths of the
+// program files as the tests found them are put back at the end.
+struct Paths : testing::Test {
+    TempDir tmp;
+    std::string prog, data, home, xdg;
+    EnvVar xdgVar{"XDG_CONFIG_HOME"}, homeVar{"HOME"};
+    char progPath[sizeof gProgPath], iconPath[sizeof gIconPath], cfgPath[sizeof gCfgPath];
+
+    void SetUp() override {
+        std::memcpy(progPath, gProgPath, sizeof progPath);
+        std::memcpy(iconPath, gIconPath, sizeof iconPath);
+        std::memcpy(cfgPath, gCfgPath, sizeof cfgPath);
+        prog = tmp.file("usr/bin");
+        data = tmp.file("usr/share/pixora");
+        home = tmp.file("home");
+        xdg = tmp.file("xdg");
+        for (const std::string& d : {prog, data, home})
+            fs::create_directories(d);
+        std::snprintf(gProgPath, sizeof gProgPath, "%s/", prog.c_str());
+        xdgVar.satt(xdg.c_str());
+        homeVar.satt(home.c_str());
+    }
+    void TearDown() override {
+        std::memcpy(gProgPath, progPath, sizeof progPath);
+        std::memcpy(gIconPath, iconPath, sizeof iconPath);
+        std::memcpy(gCfgPath, cfgPath, sizeof cfgPath);
+    }
+};
+
+TEST_F(Paths, ProgdirKeepsBothFilesThere) {
+    // Even where the program would count as installed and its icon file is missing.
+    gSetProgFiles(true, data.c_str(), prog.c_str());
+    EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
+    EXPECT_EQ(std::string(gCfgPath), prog + "/PX.CFG");
+}
+
+TEST_F(Paths, PortableCopyKeepsBothFilesBesideItself) {
+    skrivTom(prog + "/PXICONER.PX");
+    gSetProgFiles(false, data.c_str(), tmp.file("elsewhere/bin").c_str());
+    EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
+    EXPECT_EQ(std::string(gCfgPath), prog + "/PX.CFG");
+}
+
+// The installed directory is recognised by what it is, not by how it is spelt; it may be
+// writable (root, or a prefix in the user's home) and still gets no PX.CFG.
+TEST_F(Paths, InstalledProgramUsesTheDataAndConfigDirectories) {
+    fs::create_directory_symlink(tmp.file("usr"), tmp.file("link"));
+    const std::string binDir = tmp.file("link/./bin/");
+    gSetProgFiles(false, data.c_str(), binDir.c_str());
+    EXPECT_EQ(std::string(gIconPath), data + "/PXICONER.PX");
+    EXPECT_EQ(std::string(gCfgPath), xdg + "/pixora/PX.CFG");
+
+    // An icon file beside the installed program comes first.
+    skrivTom(prog + "/PXICONER.PX");
+    gSetProgFiles(false, data.c_str(), binDir.c_str());
+    EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
+}
+
+TEST_F(Paths, ConfigDirectoryIsXdgConfigHomeElseDotConfig) {
+    struct Fall {
+        const char* xdg;
+        std::string cfg;
+    };
+    const Fall fall[] = {
+        {"/abs/cfg", "/abs/cfg/pixora/PX.CFG"},
+        {nullptr, home + "/.config/pixora/PX.CFG"},
+        {"", home + "/.config/pixora/PX.CFG"},
+        {"relative/cfg", home + "/.config/pixora/PX.CFG"},  // a relative one is ignored
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.xdg != nullptr ? f.xdg : "(unset)");
+        xdgVar.satt(f.xdg);
+        gSetProgFiles(false, data.c_str(), prog.c_str());
+        EXPECT_EQ(std::string(gCfgPath), f.cfg);
+    }
+}
+
+TEST_F(Paths, ConfigDirectoryIsMadeWhenNeeded) {
+    const std::string cfgDir = tmp.file("a/b/pixora");
+    std::snprintf(gCfgPath, sizeof gCfgPath, "%s/PX.CFG", cfgDir.c_str());
+    gMakeCfgDir();
+    struct stat st{};
+    ASSERT_EQ(stat(cfgDir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(cfgDir + "/PX.CFG")) << "only the directories";
+
+    gCfgPath[0] = '\0';  // not chosen yet: nothing to make
+    gMakeCfgDir();
+}
+
+// ==== [SECTION] A copy of the program, started without --progdir
+
+// The copy in dir/app with the icon file beside it; started in dir with its own config and
+// home directories, it acknowledges the notice of the missing PX.CFG and ends at once, which
+// writes PX.CFG. Run as nobody when asNobody and the tests run as root.
+struct Kopia {
+    TempDir tmp;
+    std::string app = tmp.file("app"), cfg = tmp.file("cfg"), home = tmp.file("home");
+    Kopia() {
+        fs::create_directories(app);
+        fs::create_directories(cfg);
+        fs::create_directories(home);
+        fs::copy_file(PIXORA_BIN, app + "/pixora");
+        copyIconFile(app);
+        std::ofstream(tmp.file("script.txt")) << "key enter\nkey esc\nkey enter\n";
+    }
+    ~Kopia() { fs::permissions(app, fs::perms::owner_all, fs::perm_options::add); }
+    RunResult kor(bool asNobody) {
+        std::string vem;
+        if (asNobody && geteuid() == 0) {
+            vem = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            fs::permissions(tmp.path, fs::perms::all, fs::perm_options::replace);
+            fs::permissions(cfg, fs::perms::all, fs::perm_options::replace);
+        }
+        const std::string cmd = "cd '" + tmp.path + "' && XDG_CONFIG_HOME='" + cfg + "/x' HOME='" +
+                                home + "' " + vem + "'" + app + "/pixora' --headless --script '" +
+                                tmp.file("script.txt") + "' 2>&1 </dev/null";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        const int st = pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    }
+};
+
+std::uintmax_t storlek(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+TEST(PathsProgram, PortableCopyWritesPxCfgBesideItself) {
+    Kopia k;
+    const RunResult r = k.kor(false);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(storlek(k.app + "/PX.CFG"), 8418u) << r.output;
+    EXPECT_FALSE(fs::exists(k.cfg + "/x"));
+}
+
+TEST(PathsProgram, UnwritableDirectorySendsPxCfgToTheUserConfigDirectory) {
+    Kopia k;
+    fs::permissions(k.app, fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    const RunResult r = k.kor(true);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string dir = k.cfg + "/x/pixora";
+    EXPECT_EQ(storlek(dir + "/PX.CFG"), 8418u) << r.output;
+    struct stat st{};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(k.app + "/PX.CFG"));
+}
+
+}  // namespace

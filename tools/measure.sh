@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# measure — the measured figures of Pixora Pro, written as one Markdown report: the machine they
+# ran on, the micro-benchmarks (pixora-bench) and the whole program in a real window under Xvfb:
+# start-up to the first presented frame and to the finished start screen, CPU while idle and
+# while the pointer moves over the magnified view, peak resident memory.
+# Usage: tools/measure.sh BUILD-DIR [REPORT]   (make bench: build docs/PERFORMANCE.md)
+# Needs Xvfb, xdotool, xwd and perl (for a monotonic clock); starts and ends its own Xvfb.
+set -euo pipefail
+export LC_ALL=C
+
+build=${1:?usage: tools/measure.sh BUILD-DIR [REPORT]}
+report=${2:-docs/PERFORMANCE.md}
+prog=$build/pixora
+bench=$build/pixora-bench
+starts=5          # start-ups measured; the figures are their median, least and greatest
+seconds=10        # length of the idle and the pointer measurements
+rate=100          # pointer moves a second
+for t in Xvfb xdotool xwd perl; do
+    command -v "$t" >/dev/null || { echo "measure: $t is needed" >&2; exit 1; }
+done
+[ -x "$prog" ] && [ -x "$bench" ] && [ -f "$build/PXICONER.PX" ] ||
+    { echo "measure: build $build first (make build)" >&2; exit 1; }
+
+progabs=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
+tmp=$(mktemp -d)
+xvfb_pid="" prog_pid=""
+stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; return 0; }
+cleanup() { stop "$prog_pid"; stop "$xvfb_pid"; rm -rf "$tmp"; }
+trap cleanup EXIT
+
+# [SECTION] Helpers
+
+clk_tck=$(getconf CLK_TCK)
+# utime + stime of a process, in clock ticks.
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+now() { echo "$EPOCHREALTIME"; }
+# "median (least-greatest)" of numbers, one a line.
+spread() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.0f ms (%.0f-%.0f)", m, v[1], v[NR] }'
+}
+percent() { awk -v t="$1" -v hz="$clk_tck" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
+
+# [SECTION] The machine
+
+cpu=$(grep -m1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//')
+cores=$(nproc)
+mem=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+kernel=$(uname -srm)
+when=$(date -u '+%Y-%m-%d %H:%M UTC')
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+compiler=$(${CXX:-c++} --version 2>/dev/null | head -1 || echo unknown)
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+git diff --quiet HEAD 2>/dev/null || commit="$commit with local changes"
+
+# [SECTION] Micro-benchmarks
+
+echo "== pixora-bench"
+"$bench" --benchmark_min_time=0.2 --benchmark_color=false 2>&1 | tee "$tmp/bench.txt"
+
+# [SECTION] The whole program under Xvfb
+
+echo "== the program under Xvfb"
+# Xvfb takes a free display itself and tells its number; the screen is the window's size, so a
+# capture of the root window is a capture of the program's window.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "measure: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$tmp/display")"
+
+# A program directory with the icon file and the configuration a first start writes (the
+# notice of the missing file answered, then "Avsluta"), so no notice waits at start-up.
+mkdir "$tmp/prog"
+cp "$build/PXICONER.PX" "$tmp/prog/"
+printf 'key enter\nkey esc\nkey enter\n' >"$tmp/first.script"
+(cd "$tmp/prog" && "$progabs" --headless --script "$tmp/first.script" --progdir . >/dev/null 2>&1)
+[ -s "$tmp/prog/PX.CFG" ] || { echo "measure: the first start wrote no PX.CFG" >&2; exit 1; }
+
+# Starts the program; perl notes the monotonic and the wall clock just before it execs it.
+launch() {
+    PIXORA_REPORT_FIRST_FRAME=1 perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e \
+        'printf STDERR "launch %.6f %.6f\n", clock_gettime(CLOCK_MONOTONIC), Time::HiRes::time();
+         exec @ARGV or die "exec: $!"' \
+        "$progabs" --scale 1 --progdir "$tmp/prog" 2>"$tmp/err" &
+    prog_pid=$!
+}
+
+# One start-up: the first frame from the program's own report; the finished start screen is
+# the first capture equal to the one the screen settles on (unchanged for a second).
+measure_start() {
+    : >"$tmp/shots"
+    launch
+    local last="" since="" t h
+    for _ in $(seq 400); do
+        h=$(xwd -root -silent 2>/dev/null | md5sum | cut -c1-32) || true
+        t=$(now)
+        echo "$t $h" >>"$tmp/shots"
+        if [ "$h" != "$last" ]; then last=$h since=$t
+        elif awk -v a="$since" -v b="$t" 'BEGIN { exit !(b - a >= 1) }'; then break
+        fi
+    done
+    local launch_mono launch_wall first
+    read -r _ launch_mono launch_wall < <(grep -m1 '^launch ' "$tmp/err")
+    first=$(sed -n 's/^pixora: first frame presented at \([0-9.]*\) s.*/\1/p' "$tmp/err")
+    [ -n "$first" ] || { echo "measure: no first-frame report" >&2; cat "$tmp/err" >&2; exit 1; }
+    awk -v a="$launch_mono" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$tmp/first"
+    awk -v t0="$launch_wall" -v fin="$last" '$2 == fin { printf "%.1f\n", ($1 - t0) * 1000; exit }' \
+        "$tmp/shots" >>"$tmp/ready"
+    awk 'NR > 1 { printf "%.1f\n", ($1 - p) * 1000 } { p = $1 }' "$tmp/shots" >>"$tmp/gaps"
+}
+
+: >"$tmp/first"; : >"$tmp/ready"; : >"$tmp/gaps"
+for n in $(seq "$starts"); do
+    [ "$n" -gt 1 ] && { stop "$prog_pid"; prog_pid=""; }
+    measure_start
+done
+xwd -root -silent >"$tmp/start.xwd"
+
+# The last start stays for the rest: idle with the pointer at rest, then the pointer circling
+# over the magnified view (cells 32..351 x 20..339, centre 191,180) without a button.
+before=$(cpu_ticks "$prog_pid"); xbefore=$(cpu_ticks "$xvfb_pid"); t0=$(now)
+sleep "$seconds"
+idle=$(( $(cpu_ticks "$prog_pid") - before )); xidle=$(( $(cpu_ticks "$xvfb_pid") - xbefore ))
+idle_s=$(awk -v a="$t0" -v b="$(now)" 'BEGIN { print b - a }')
+
+win=$(xdotool search --onlyvisible --name 'Pixora Pro' | head -1)
+[ -n "$win" ] || { echo "measure: the window was not found" >&2; exit 1; }
+moves=$(( seconds * rate ))
+args=$(awk -v n="$moves" -v r="$rate" -v w="$win" 'BEGIN {
+    for (i = 0; i < n; i++) {
+        a = 2 * 3.14159265 * i / r
+        printf "mousemove --window %s %d %d sleep %g ", w, 191 + 140 * cos(a), 180 + 140 * sin(a), 1 / r
+    } }')
+xdotool mousemove --window "$win" 331 180
+sleep 0.5
+before=$(cpu_ticks "$prog_pid"); xbefore=$(cpu_ticks "$xvfb_pid"); t0=$(now)
+# shellcheck disable=SC2086  # one argument per word, as xdotool chains its commands
+xdotool $args
+moving=$(( $(cpu_ticks "$prog_pid") - before )); xmoving=$(( $(cpu_ticks "$xvfb_pid") - xbefore ))
+moving_s=$(awk -v a="$t0" -v b="$(now)" 'BEGIN { print b - a }')
+xwd -root -silent >"$tmp/moving.xwd"
+hwm=$(awk '/^VmHWM:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$prog_pid/status")
+rss=$(awk '/^VmRSS:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$prog_pid/status")
+kill -0 "$prog_pid" || { echo "measure: the program ended during the measurement" >&2; exit 1; }
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+first=$(spread <"$tmp/first")
+ready=$(spread <"$tmp/ready")
+gap=$(spread <"$tmp/gaps")
+idle_pct=$(percent "$idle" "$idle_s")
+moving_pct=$(percent "$moving" "$moving_s")
+xidle_pct=$(percent "$xidle" "$idle_s")
+xmoving_pct=$(percent "$xmoving" "$moving_s")
+actual_rate=$(awk -v n="$moves" -v s="$moving_s" 'BEGIN { printf "%.0f", n / s }')
+
+# [SECTION] The report
+
+mkdir -p "$(dirname "$report")"
+{
+    cat <<EOF
+# Performance
+
+Measured figures of Pixora Pro, written by \`make bench\` (tools/measure.sh). Every figure is
+from one run on the machine below; run \`make bench\` again to measure another machine.
+
+## Machine
+
+| | |
+| --- | --- |
+| CPU | $cpu |
+| cores | $cores |
+| memory | $mem |
+| kernel | $kernel |
+| date | $when |
+| load average (1, 5, 15 min) before / after | $load_before / $load_after |
+| compiler, build type | $compiler, ${build_type:-unknown} |
+| source | commit $commit |
+
+## The whole program
+
+The program (\`pixora --scale 1\`) in a real window under Xvfb (640x480, 24 bits), with the icon
+file and a PX.CFG written by a first start, so that it goes straight to the start screen.
+
+| measurement | figure |
+| --- | --- |
+| start-up to the first presented frame ($starts starts) | $first |
+| start-up to the finished start screen, fade-in done ($starts starts) | $ready |
+| CPU while idle for ${seconds} s | $idle ticks of 1/$clk_tck s in $(printf '%.1f' "$idle_s") s = $idle_pct of a core |
+| CPU while the pointer circles over the magnified view (${moves} moves, $actual_rate a second) | $moving ticks in $(printf '%.1f' "$moving_s") s = $moving_pct of a core |
+| peak resident memory (VmHWM) at the end | $hwm (resident now $rss) |
+| the X server meanwhile: idle / pointer moving | $xidle_pct / $xmoving_pct of a core |
+
+How each is taken:
+- Start-up is timed from the moment just before the program is executed (perl notes the clock
+  and execs it). The first presented frame is the program's own report: with the environment
+  variable \`PIXORA_REPORT_FIRST_FRAME\` set, the window host writes
+  \`pixora: first frame presented at <CLOCK_MONOTONIC seconds> s\` to standard error once the
+  first frame has been handed to the X server. The finished start screen is the first capture
+  of the screen (\`xwd\`, one every $gap) that equals the capture the screen settles on
+  (unchanged for a second); its figure is the time that capture was complete, so it is late
+  by up to one capture interval.
+- CPU is utime + stime from /proc/PID/stat before and after, in clock ticks.
+- The pointer moves are one \`xdotool\` command chain: a move to a point of a circle of radius
+  140 around the centre of the magnified view (191,180), then a sleep of 1/$rate s, $rate
+  points a turn; no button is held.
+- Peak resident memory is VmHWM from /proc/PID/status after all the above.
+
+## Micro-benchmarks
+
+\`pixora-bench --benchmark_min_time=0.2\` (Google Benchmark):
+
+\`\`\`
+$(cat "$tmp/bench.txt")
+\`\`\`
+EOF
+} >"$report"
+echo "== written to $report"
+sed -n '/^## The whole program/,/^How each/p' "$report" | sed '$d'
