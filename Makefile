@@ -25,7 +25,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/pixora-bench
+	@bash tools/measure.sh $(BUILD) docs/PERFORMANCE.md
 
 docs: build
 	@sh tools/make-docs.sh $(BUILD)

@@ -472,6 +472,8 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
         {"257 colours", "", "manga.png", 530, "Stopp!! Kom inte hit med bilder"},
         {"interlaced", "", "inter.png", 529, "Sorry! Men denna bild \x84r sparad"},
         {"40000 wide", "", "bred.png", 531, "Bilden \x84r f\x94r stor!"},
+        {"3000000 high", handPng(1, 3000000, {{0, 0, 0}}, std::vector<uint8_t>(3000000)), "hog.png",
+         531, "Bilden \x84r f\x94r stor!"},
         {"more than 16 MB", "", "jatte.png", 531, "Bilden \x84r f\x94r stor!"},
         {"truncated in the pixels", bra.substr(0, bra.size() / 2), "p.png", 528,
          "Filen har felaktig PNG data!"},

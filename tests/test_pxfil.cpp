@@ -273,7 +273,9 @@ TEST_F(PxfilTest, RetriesAndFailures)
 
     struct { const char* fName; const char* infoDir; } fall[] = {{"B.PX", "B.TXT"}, {"C.TXT", nullptr}};
     for (auto& f : fall) {
-        if (f.infoDir != nullptr) ASSERT_EQ(mkdir(f.infoDir, 0755), 0);
+        if (f.infoDir != nullptr) {
+            ASSERT_EQ(mkdir(f.infoDir, 0755), 0);
+        }
         int svar = 0;
         steg = {[&] { svar++; hostHeadlessFeed("key enter\n"); }, [&] { svar++; hostHeadlessFeed("key esc\n"); }};
         EXPECT_EQ(spara(f.fName), 0) << f.fName;

@@ -6,7 +6,7 @@ need=""
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 for p in g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev googletest libgtest-dev \
          libbenchmark-dev xvfb xdotool x11-apps imagemagick fp-compiler nasm \
-         clang libclang-rt-14-dev; do
+         clang libclang-rt-14-dev perl; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0

@@ -3,7 +3,8 @@
 # program in headless mode, in a fresh temporary program directory (the built icon file and
 # the PX.CFG of a first start) and a fresh working directory with a few sample files; the
 # screen at the end of the script becomes docs/shots/NAME.png. A line "include PART" stands for
-# the lines of docs/shots/PART.inc (a drawing that several screenshots share).
+# the lines of docs/shots/PART.inc (steps that several screenshots share; parts may include
+# parts).
 #   tools/make-docs.sh [BUILD] [NAME...]     BUILD defaults to build; NAMEs default to all
 set -eu
 
@@ -45,10 +46,14 @@ spela() {
         : > "$work/$f"
     done
     awk -v dir="$shots" '
-        $1 == "include" { f = dir "/" $2 ".inc"
-                          while ((r = (getline rad < f)) > 0) print rad
-                          if (r < 0) { print "make-docs: no " f > "/dev/stderr"; exit 1 }
-                          close(f); next }
+        function las(del,    f, rad, r, w) {
+            f = dir "/" del ".inc"
+            while ((r = (getline rad < f)) > 0)
+                if (split(rad, w) >= 2 && w[1] == "include") las(w[2]); else print rad
+            if (r < 0) { print "make-docs: no " f > "/dev/stderr"; exit 1 }
+            close(f)
+        }
+        $1 == "include" { las($2); next }
         { print }' "$shots/$namn.script" > "$run/script"
     printf 'screenshot %s\n' "$run/shot.png" >> "$run/script"
     if ! (cd "$work" && "$prog" --headless --script "$run/script" --progdir "$run/prog") \

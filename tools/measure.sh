@@ -18,15 +18,20 @@ rate=100          # pointer moves a second
 for t in Xvfb xdotool xwd perl; do
     command -v "$t" >/dev/null || { echo "measure: $t is needed" >&2; exit 1; }
 done
+perl -MTime::HiRes -e 1 2>/dev/null || { echo "measure: perl's Time::HiRes is needed (Debian: perl)" >&2; exit 1; }
 [ -x "$prog" ] && [ -x "$bench" ] && [ -f "$build/PXICONER.PX" ] ||
     { echo "measure: build $build first (make build)" >&2; exit 1; }
 
 progabs=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
 tmp=$(mktemp -d)
 xvfb_pid="" prog_pid=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; return 0; }
-cleanup() { stop "$prog_pid"; stop "$xvfb_pid"; rm -rf "$tmp"; }
+# A window close would ask "Sista Chansen", and SDL makes SIGTERM one: the program is killed.
+stop() {
+    if [ -n "$2" ]; then kill "-$1" "$2" 2>/dev/null || true; wait "$2" 2>/dev/null || true; fi
+}
+cleanup() { stop KILL "$prog_pid"; stop TERM "$xvfb_pid"; rm -rf "$tmp"; }
 trap cleanup EXIT
+trap 'echo "measure: failed at line $LINENO" >&2' ERR
 
 # [SECTION] Helpers
 
@@ -38,7 +43,7 @@ now() { echo "$EPOCHREALTIME"; }
 spread() {
     sort -g | awk '{ v[NR] = $1 } END {
         m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.0f ms (%.0f-%.0f)", m, v[1], v[NR] }'
+        printf "%.0f ms (%.0f-%.0f ms)", m, v[1], v[NR] }'
 }
 percent() { awk -v t="$1" -v hz="$clk_tck" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
 
@@ -95,7 +100,8 @@ measure_start() {
     launch
     local last="" since="" t h
     for _ in $(seq 400); do
-        h=$(xwd -root -silent 2>/dev/null | md5sum | cut -c1-32) || true
+        # Only the pixels: xwd leaves the pad bytes of its colour table unset.
+        h=$(xwd -root -silent 2>/dev/null | tail -c $((640 * 480 * 4)) | md5sum | cut -c1-32) || true
         t=$(now)
         echo "$t $h" >>"$tmp/shots"
         if [ "$h" != "$last" ]; then last=$h since=$t
@@ -114,7 +120,7 @@ measure_start() {
 
 : >"$tmp/first"; : >"$tmp/ready"; : >"$tmp/gaps"
 for n in $(seq "$starts"); do
-    [ "$n" -gt 1 ] && { stop "$prog_pid"; prog_pid=""; }
+    if [ "$n" -gt 1 ]; then stop KILL "$prog_pid"; prog_pid=""; fi
     measure_start
 done
 xwd -root -silent >"$tmp/start.xwd"
@@ -186,8 +192,8 @@ file and a PX.CFG written by a first start, so that it goes straight to the star
 
 | measurement | figure |
 | --- | --- |
-| start-up to the first presented frame ($starts starts) | $first |
-| start-up to the finished start screen, fade-in done ($starts starts) | $ready |
+| start-up to the first presented frame, median of $starts starts (least-greatest) | $first |
+| start-up to the finished start screen, fade-in done, median of $starts starts | $ready |
 | CPU while idle for ${seconds} s | $idle ticks of 1/$clk_tck s in $(printf '%.1f' "$idle_s") s = $idle_pct of a core |
 | CPU while the pointer circles over the magnified view (${moves} moves, $actual_rate a second) | $moving ticks in $(printf '%.1f' "$moving_s") s = $moving_pct of a core |
 | peak resident memory (VmHWM) at the end | $hwm (resident now $rss) |
@@ -199,7 +205,7 @@ How each is taken:
   variable \`PIXORA_REPORT_FIRST_FRAME\` set, the window host writes
   \`pixora: first frame presented at <CLOCK_MONOTONIC seconds> s\` to standard error once the
   first frame has been handed to the X server. The finished start screen is the first capture
-  of the screen (\`xwd\`, one every $gap) that equals the capture the screen settles on
+  of the screen (\`xwd\`; captures $gap apart) that equals the capture the screen settles on
   (unchanged for a second); its figure is the time that capture was complete, so it is late
   by up to one capture interval.
 - CPU is utime + stime from /proc/PID/stat before and after, in clock ticks.
@@ -207,10 +213,12 @@ How each is taken:
   140 around the centre of the magnified view (191,180), then a sleep of 1/$rate s, $rate
   points a turn; no button is held.
 - Peak resident memory is VmHWM from /proc/PID/status after all the above.
+- The machine is shared: other work may have run at the same time (see the load averages).
 
 ## Micro-benchmarks
 
-\`pixora-bench --benchmark_min_time=0.2\` (Google Benchmark):
+\`pixora-bench --benchmark_min_time=0.2\` (Google Benchmark; its DEBUG warning is about
+the distribution's build of the benchmark library, not about the code measured):
 
 \`\`\`
 $(cat "$tmp/bench.txt")

@@ -260,8 +260,7 @@ void filhanterare()
     const int r = slump(100);
     if (r < 30) klickaI(43, 51, 161, 199);
     else if (r < 45) {
-        const int rad = slump(15);
-        dubbelklick(mellan(47, 150), 52 + 10 * rad + mellan(0, 8));
+        dubbelklick(mellan(47, 150), 52 + 10 * slump(slump(15) + 1) + mellan(0, 8));
     } else if (r < 55) klickaKnapp(164, chans(500) ? 47 : 189, 1);
     else if (r < 60) dra(164, 47, 180, 203);
     else if (r < 66) klickaI(164, 63, 180, 187);
@@ -346,18 +345,49 @@ void varsomhelst()
     else dra(0, 0, 639, 479, valjKnapp());
 }
 
-// A whole errand: a menu, one of its buttons, a format, then a file picked from the list or a
-// name typed, and the answer to whatever question follows. Random clicks seldom get that far.
+// A whole errand: a menu, one of its buttons that opens a file dialog or a project dialog, a
+// format, then a file picked from the list or a name typed, and the answer to whatever
+// question follows. Random clicks seldom get that far.
+struct arendeStruct {
+    int meny;    // main-menu button, 0..4
+    int x, y;    // the sub-menu button
+    int typ;     // 0 a file dialog, 1 "Nytt Projekt", 2 the project manager's object list
+};
+const arendeStruct kArenden[] = {
+    {0, 494, 287, 0}, {0, 494, 307, 0}, {0, 494, 327, 0}, {0, 494, 347, 0}, {0, 494, 367, 0},
+    {0, 494, 387, 0}, {0, 365, 347, 0}, {0, 365, 287, 0}, {0, 365, 307, 0},
+    {1, 365, 287, 0}, {1, 365, 327, 1}, {1, 365, 327, 1}, {1, 494, 287, 2}, {1, 494, 307, 2},
+    {1, 494, 327, 2}, {1, 494, 367, 2}, {1, 365, 367, 2}, {1, 365, 307, 0},
+    {3, 494, 287, 0}, {3, 494, 307, 0}, {3, 365, 327, 0}, {3, 365, 307, 0},
+};
+
 void arende()
 {
-    huvudMeny();
-    klickaKnapp(chans(500) ? 365 : 494, 287 + 20 * slump(6), 14);
+    // Saving the clip needs one: copy (or cut) a rectangle of the view first.
+    if (chans(300)) {
+        const int y = chans(800) ? 400 : 436;  // copy above cut
+        klickaI(264, y, 290, y + 26);
+        dra(32, 20, 351, 339);
+    }
+    const arendeStruct& a = kArenden[slump(sizeof kArenden / sizeof kArenden[0])];
+    klickaKnapp(a.meny % 2 == 0 ? 365 : 494, 420 + 20 * (a.meny / 2), 14);
+    klickaKnapp(a.x, a.y, 14);
     for (int i = slump(3); i > 0; i--) {
-        if (chans(600)) klickaKnapp(210, 57 + 20 * slump(6), 12);
+        if (a.typ == 2) projektHanterare();
+        else if (chans(600)) klickaKnapp(210, 57 + 20 * slump(6), 12);
         else arbetsDialog();
     }
-    if (chans(400)) {
-        dubbelklick(mellan(47, 150), 52 + 10 * slump(15) + mellan(0, 8));
+    if (a.typ == 1) {
+        klickaI(141, 258, 270, 270);
+        skrivText(slumpNamn());
+        tangent("enter");
+        klickaKnapp(236, 321, 13);
+    } else if (a.typ == 2) {
+        for (int i = slump(4); i > 0; i--) projektHanterare();
+        klickaKnapp(chans(500) ? 292 : 37, chans(500) ? 321 : 242, 6);
+    } else if (chans(450)) {
+        // The rows at the top: few directories have more than a handful of entries.
+        dubbelklick(mellan(47, 150), 52 + 10 * slump(slump(10) + 1) + mellan(0, 8));
     } else {
         klickaI(43, 220, 200, 232);
         tangent("end");
@@ -365,7 +395,7 @@ void arende()
         skrivText(slumpNamn());
         tangent("enter");
     }
-    if (chans(500)) tangent("enter");
+    if (chans(700)) tangent("enter");
     if (chans(300)) klickaKnapp(292, 321, 6);
 }
 

@@ -133,6 +133,7 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b)
         return a->fel != 0 ? a->fel : PNG_TRASIG;
     }
     png_set_read_fn(png, a, lasMinne);
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // too large is ours to say
     png_read_info(png, info);
     const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int typ = png_get_color_type(png, info);
