@@ -32,6 +32,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -39,31 +40,6 @@
 namespace {
 
 using Skarm = std::vector<uint8_t>;
-
-struct ScriptEnd {};
-
-// A script played when the program waits for the user; fore runs just before it is fed.
-struct Steg {
-    std::string script;
-    std::function<void()> fore;
-};
-
-std::vector<Steg> steg;      // still to be played
-std::vector<Skarm> skarmar;  // the screen each time the program waited
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    if (steg.empty())
-        throw ScriptEnd{};
-    Steg s = steg.front();
-    steg.erase(steg.begin());
-    if (s.fore)
-        s.fore();
-    hostHeadlessFeed(s.script.c_str());
-}
 
 std::string klick(int x, int y)
 {
@@ -143,17 +119,8 @@ protected:
         start = cwd();
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         hem = cwd();
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -178,28 +145,27 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
     // Runs f while the steps are played, one each time the program waits for the user.
-    static void spela(std::vector<Steg> steps, const std::function<void()>& f)
+    static void spela(std::vector<StegStruct> steps, const std::function<void()>& f)
     {
-        steg = std::move(steps);
-        skarmar.clear();
+        stegKvar = std::move(steps);
+        skarmarVidVantan.clear();
         try {
             f();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "the program waited for more than the script gave";
         }
-        EXPECT_TRUE(steg.empty()) << steg.size() << " steps left unplayed";
+        EXPECT_TRUE(stegKvar.empty()) << stegKvar.size() << " steps left unplayed";
     }
     // Button nr with the steps played; returns the screens of its waits.
-    static std::vector<Skarm> knappen(int nr, std::vector<Steg> steps)
+    static std::vector<Skarm> knappen(int nr, std::vector<StegStruct> steps)
     {
         spela(std::move(steps), [nr] { doArkivKnapp(nr); });
-        return skarmar;
+        return skarmarVidVantan;
     }
 
     // The screen of a message dialog as the dialog module draws it.
@@ -211,7 +177,7 @@ protected:
             else
                 g2ValDialog(nr, knapp1, rubrik, typ);
         });
-        return skarmar.at(0);
+        return skarmarVidVantan.at(0);
     }
 
     // A w x h clip of colours 1 + x + w*y.

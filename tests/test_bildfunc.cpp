@@ -21,6 +21,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "tools/ritval.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -133,16 +134,7 @@ using Bild = std::vector<std::vector<int>>;  // [row][column]
 class BildfuncInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -159,8 +151,7 @@ protected:
     void TearDown() override {
         gCloseAllWindows();
         while (mouseShowFlag >= 0) gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     // The clip becomes the picture b.

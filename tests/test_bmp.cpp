@@ -29,27 +29,11 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
-
-struct ScriptEnd {};
-
-std::vector<std::string> steg;              // scripts still to be played, one per settle
-std::vector<std::vector<uint8_t>> skarmar;  // the screen each time the script ran out
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    if (steg.empty())
-        throw ScriptEnd{};
-    std::string s = steg.front();
-    steg.erase(steg.begin());
-    hostHeadlessFeed(s.c_str());
-}
 
 using Rgb = std::array<uint8_t, 3>;
 using Rader = std::vector<std::vector<int>>;  // palette indices, top row first
@@ -198,24 +182,6 @@ Lage lage()
     return l;
 }
 
-// Whether the screen s shows text in colour 0 at (x, y): compared with the same text drawn
-// in a spare corner of the screen.
-bool visar(const std::vector<uint8_t>& s, int x, int y, const std::string& text)
-{
-    gHideMouse();
-    setfillstyle(SOLID_FILL, 254);
-    bar(0, 468, kScreenW - 1, kScreenH - 1);
-    setcolor(0);
-    outtextxy(0, 470, text.c_str());
-    bool lika = true;
-    for (int j = 0; j < 8; j++)
-        for (int i = 0; i < (int)text.size() * 8; i++)
-            lika = lika && (s[(y + j) * kScreenW + x + i] == 0) ==
-                               (hostVram[(470 + j) * kScreenW + i] == 0);
-    gShowMouse();
-    return lika;
-}
-
 class BmpTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -227,17 +193,8 @@ protected:
         char b[4096];
         start = getcwd(b, sizeof b);
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -248,8 +205,8 @@ protected:
         gMoveMousePos(100, 450);
         gShowMouse();
         sparadeOptions = gOptions;
-        skarmar.clear();
-        steg.clear();
+        skarmarVidVantan.clear();
+        stegKvar.clear();
         // A picture in the window that an import must replace or leave.
         gHideMouse();
         for (int y = kWinY1; y <= kWinY2; y++)
@@ -264,8 +221,7 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
@@ -273,12 +229,12 @@ protected:
     template <class F>
     static auto spela(std::vector<std::string> scripts, F f)
     {
-        steg = scripts;
-        skarmar.clear();
+        stegKvar.assign(scripts.begin(), scripts.end());
+        skarmarVidVantan.clear();
         decltype(f()) r{};
         try {
             r = f();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "waited for more than the script gave";
         }
         return r;
@@ -341,7 +297,7 @@ TEST_F(BmpTest, ImportsEachDepthAtTheTopLeftOfTheWindow)
         skrivFil("p.bmp", bygg(f.b));
         const Lage fore = lage();
         ASSERT_EQ(ladda("p.bmp"), 0);
-        EXPECT_TRUE(skarmar.empty()) << "a dialog was shown";
+        EXPECT_TRUE(skarmarVidVantan.empty()) << "a dialog was shown";
         kollaFonster(f.b.width, f.b.height, f.b.pix);
         kollaPal(f.b.farger, (int)f.b.farger.size(), fore);
     }
@@ -440,9 +396,9 @@ TEST_F(BmpTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
         const Lage fore = lage();
         EXPECT_EQ(ladda("p.bmp"), f.nr);
         EXPECT_TRUE(lage() == fore) << "picture or colours changed";
-        ASSERT_EQ(skarmar.size(), 1u);
-        EXPECT_TRUE(visar(skarmar[0], 51, 57, f.rad1));
-        EXPECT_TRUE(visar(skarmar[0], kWorkCenterX - 5 * 4, 47, "p.bmp")) << "heading";
+        ASSERT_EQ(skarmarVidVantan.size(), 1u);
+        EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, f.rad1));
+        EXPECT_TRUE(visarText(skarmarVidVantan[0], kWorkCenterX - 5 * 4, 47, "p.bmp")) << "heading";
     }
 
     struct Namn {
@@ -457,8 +413,8 @@ TEST_F(BmpTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
         const Lage fore = lage();
         EXPECT_EQ(ladda(n.namn), n.nr);
         EXPECT_TRUE(lage() == fore);
-        ASSERT_EQ(skarmar.size(), 1u);
-        EXPECT_TRUE(visar(skarmar[0], 51, 57, n.rad1));
+        ASSERT_EQ(skarmarVidVantan.size(), 1u);
+        EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, n.rad1));
     }
 }
 
@@ -498,15 +454,15 @@ TEST_F(BmpTest, FailedExportLeavesNoFileBehind)
     snprintf(gFilhName, sizeof gFilhName, "ut.bmp");
     gSafeFileFull = 1;
     EXPECT_EQ(spela({"key esc\n"}, [] { return saveBMP(400, 100, 404, 104); }), 2);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
     EXPECT_EQ(lasFil("ut.bmp"), "old");
     gSafeFileFull = 0;
 
     snprintf(gFilhName, sizeof gFilhName, "saknas/ut.bmp");
     EXPECT_EQ(spela({"key esc\n"}, [] { return saveBMP(400, 100, 404, 104); }), 1);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 57, "Kunde ej spara filen!"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, "Kunde ej spara filen!"));
     EXPECT_EQ(std::system("test \"$(ls -A)\" = ut.bmp"), 0) << "a temporary file was left";
 }
 
@@ -704,9 +660,9 @@ TEST_F(BmpTest, ImportDialogLoadsTheTypedNameAndAsksFirstWhenTold)
            "key enter\n", "click 260 328\n"},
           [] { importera(); return 0; });
     EXPECT_STREQ(gImpExpName, "pic.bmp") << "a refused file is not remembered";
-    ASSERT_GE(skarmar.size(), 2u);
-    EXPECT_TRUE(visar(skarmar[1], 51, 57, "Filen har en felaktig File-Header!"));
-    EXPECT_TRUE(visar(skarmar[2], kWorkCenterX - 9 * 4, 22, "Importera"));
+    ASSERT_GE(skarmarVidVantan.size(), 2u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[1], 51, 57, "Filen har en felaktig File-Header!"));
+    EXPECT_TRUE(visarText(skarmarVidVantan[2], kWorkCenterX - 9 * 4, 22, "Importera"));
 }
 
 TEST_F(BmpTest, ExportDialogWritesTheClipAndPutsThePictureBack)

@@ -20,6 +20,7 @@
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
+#include "support/inprocess.h"
 
 namespace {
 
@@ -137,16 +138,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
         gSetDefaultPal();
         gSetAllRGB();
         setfillstyle(SOLID_FILL, kBg);
@@ -159,8 +151,7 @@ protected:
     void TearDown() override
     {
         remove(dumpPath.c_str());
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     // Opens a message dialog with knappar buttons and plays script while it polls; the

@@ -22,49 +22,17 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
-
-struct ScriptEnd {};
-void endHook() { throw ScriptEnd{}; }
 
 // Files are built and compared as byte strings.
 using Bytes = std::string;
 
 Bytes w16(unsigned v) { return Bytes{(char)(v & 255), (char)(v >> 8 & 255)}; }
 Bytes rep(int n, int c) { return Bytes((size_t)n, (char)c); }
-
-Bytes lasFil(const std::string& path)
-{
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    fclose(f);
-    return b;
-}
-
-void skrivFil(const std::string& path, const Bytes& b)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fwrite(b.data(), 1, b.size(), f), b.size());
-    fclose(f);
-}
-
-std::vector<std::string> namnI(const std::string& dir)
-{
-    std::vector<std::string> ut;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d != nullptr ? readdir(d) : nullptr)
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ut.push_back(e->d_name);
-    if (d != nullptr) closedir(d);
-    return ut;
-}
 
 uint8_t& px(int x, int y) { return hostVram[y * kScreenW + x]; }
 
@@ -111,17 +79,8 @@ protected:
 
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess());
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gInitWinVar();
@@ -135,8 +94,7 @@ protected:
     {
         gSafeFileFull = 0;
         gOptions = options;
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
     std::string fil(const char* namn) const { return dir.file(namn); }
 };
@@ -150,7 +108,7 @@ TEST_F(DiskTest, ImgOfOnePixelRoundTrips)
     gClipImage = {gClipImage.ptr, (uint16_t)imagesize(0, 0, 0, 0), 1, 1};
     const Bytes blk((const char*)gClipImage.ptr, gClipImage.size);
     ASSERT_EQ(gSaveIMG(fil("a.img").c_str()), 0);
-    EXPECT_EQ(lasFil(fil("a.img")), imgFil(blk));
+    EXPECT_EQ(lasHelFil(fil("a.img")), imgFil(blk));
 
     memset(gClipImage.ptr, 0xAA, gWindowImageSize);
     gClipImage = {gClipImage.ptr, 0, 0, 0};
@@ -175,7 +133,7 @@ TEST_F(DiskTest, PxbRoundTripsInEveryScanOrder)
         ASSERT_EQ(n, 5 + w * h);
         const Bytes data((const char*)gClipImage.ptr, n);
         ASSERT_EQ(gSavePXB(n, fil("b.pxb").c_str()), 0);
-        EXPECT_EQ(lasFil(fil("b.pxb")), "PXPXB" + w16(256) + w16(n) + '\1' + data);
+        EXPECT_EQ(lasHelFil(fil("b.pxb")), "PXPXB" + w16(256) + w16(n) + '\1' + data);
 
         const Bytes fonster = blockAv(kWinX1, kWinY1, kWinSize, kWinSize);
         ASSERT_EQ(gLoadPXB(fil("b.pxb").c_str(), 1), 0);
@@ -200,7 +158,7 @@ TEST_F(DiskTest, PxbBottomToTopStoresTheBottomRowFirst)
     gOptions.PXBitmap.typ = 1;
     ASSERT_EQ(gReadPXBitmap(400, 50, 402, 51), 11);
     ASSERT_EQ(gSavePXB(11, fil("c.pxb").c_str()), 0);
-    EXPECT_EQ(lasFil(fil("c.pxb")), pxbFil(3, 2, 1, Bytes{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(lasHelFil(fil("c.pxb")), pxbFil(3, 2, 1, Bytes{4, 5, 6, 1, 2, 3}));
     ASSERT_EQ(gLoadPXB(fil("c.pxb").c_str(), 0), 0);
     EXPECT_EQ(clipBlock(), w16(2) + w16(1) + (Bytes{1, 2, 3, 4, 5, 6}));
 }
@@ -212,7 +170,7 @@ TEST_F(DiskTest, PxbPixelsShortOrSurplus)
         {Bytes{9, 8, 7, 6, 5, 4}, w16(1) + w16(1) + Bytes{9, 8, 7, 6}},
     };
     for (const auto& f : fall) {
-        skrivFil(fil("d.pxb"), pxbFil(2, 2, 0, f.pixlar));
+        skrivHelFil(fil("d.pxb"), pxbFil(2, 2, 0, f.pixlar));
         ASSERT_EQ(gLoadPXB(fil("d.pxb").c_str(), 0), 0);
         EXPECT_EQ(clipBlock(), f.block);
     }
@@ -235,7 +193,7 @@ TEST_F(DiskTest, PalRoundTripsSixteenBlocks)
     memcpy(pal, gPal, sizeof pal);
     memcpy(blk, gPalUsedBlock, sizeof blk);
     ASSERT_EQ(gSavePAL(fil("p.pal").c_str()), 0);
-    const Bytes fil1 = lasFil(fil("p.pal"));
+    const Bytes fil1 = lasHelFil(fil("p.pal"));
     EXPECT_EQ(fil1.size(), storlek);
 
     gSetStartPalette();
@@ -251,7 +209,7 @@ TEST_F(DiskTest, PalRoundTripsSixteenBlocks)
     for (int i = 0; i < 256; i++)
         EXPECT_TRUE(hostDac[i][0] == pal[i].r && hostDac[i][1] == pal[i].g && hostDac[i][2] == pal[i].b) << i;
     ASSERT_EQ(gSavePAL(fil("q.pal").c_str()), 0);
-    EXPECT_EQ(lasFil(fil("q.pal")), fil1);
+    EXPECT_EQ(lasHelFil(fil("q.pal")), fil1);
 }
 
 TEST_F(DiskTest, RgbRoundTripsAndKeepsBlocks)
@@ -260,7 +218,7 @@ TEST_F(DiskTest, RgbRoundTripsAndKeepsBlocks)
     palStruct pal[256];
     memcpy(pal, gPal, sizeof pal);
     ASSERT_EQ(gSaveRGB(fil("r.rgb").c_str()), 0);
-    const Bytes fil1 = lasFil(fil("r.rgb"));
+    const Bytes fil1 = lasHelFil(fil("r.rgb"));
     ASSERT_EQ(fil1.size(), 7u + 768);
     EXPECT_EQ(fil1.substr(0, 7), "PXRGB" + w16(256));
 
@@ -284,7 +242,7 @@ TEST_F(DiskTest, PalFixesBlockNumberAndBackgroundAndKeepsTheRest)
 {
     for (int i = 0; i < 256; i++) gPal[i] = {1, 2, 3};
     gPalUsedBlock[2].antPal = 40;
-    skrivFil(fil("e.pal"), palHead(10, 2, 5, 300) + farger(10, 7) + blockData(3, 100) + blockData(0, 0));
+    skrivHelFil(fil("e.pal"), palHead(10, 2, 5, 300) + farger(10, 7) + blockData(3, 100) + blockData(0, 0));
     ASSERT_EQ(gLoadPAL(fil("e.pal").c_str()), 0);
     EXPECT_EQ(gAntPalUsedBlock, 2);
     EXPECT_EQ(gPalUsedBlockNr, 1);
@@ -311,7 +269,7 @@ TEST_F(DiskTest, PaletteLoadTouchesOnlyChangedDisplayEntries)
         }
         if (typ == 0) f += blockData(2, 4);
         hostSetDac(7, 50, 51, 52);
-        skrivFil(fil("f.pal"), f);
+        skrivHelFil(fil("f.pal"), f);
         ASSERT_EQ(typ == 0 ? gLoadPAL(fil("f.pal").c_str()) : gLoadRGB(fil("f.pal").c_str()), 0);
         EXPECT_EQ(hostDac[7][0], 50);
         EXPECT_EQ(hostDac[7][2], 52);
@@ -382,7 +340,7 @@ TEST_F(DiskTest, DamagedFilesAreRefused)
     const int16_t mus = mouseShowFlag;
     for (const auto& f : fall) {
         SCOPED_TRACE(f.vad);
-        skrivFil(fil("x"), f.fil);
+        skrivHelFil(fil("x"), f.fil);
         EXPECT_EQ(ladda(f.typ, fil("x").c_str()), f.result);
         EXPECT_EQ(memcmp(pal, gPal, sizeof pal), 0);
         EXPECT_EQ(memcmp(blk, gPalUsedBlock, sizeof blk), 0);
@@ -422,8 +380,8 @@ TEST_F(DiskTest, SaveWhereNoFileCanBeCreated)
         EXPECT_EQ(spara(typ, fil("katalog").c_str()), 1);
         EXPECT_EQ(spara(typ, ""), 1);
     }
-    EXPECT_EQ(namnI(dir.path), std::vector<std::string>{"katalog"});
-    EXPECT_TRUE(namnI(fil("katalog")).empty());
+    EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{"katalog"});
+    EXPECT_TRUE(namnIKatalog(fil("katalog")).empty());
 }
 
 // A save that fails part way keeps the previous file whole and leaves nothing else behind;
@@ -435,19 +393,19 @@ TEST_F(DiskTest, FailedSaveKeepsThePreviousFile)
     gClipImage = {gClipImage.ptr, (uint16_t)imagesize(0, 0, 0, 0), 1, 1};
     for (int typ = IMG; typ <= RGB; typ++) {
         SCOPED_TRACE(typ);
-        skrivFil(fil("gammal"), "the previous picture");
+        skrivHelFil(fil("gammal"), "the previous picture");
         gSafeFileFull = 1;
         EXPECT_EQ(spara(typ, fil("gammal").c_str()), 2);
         EXPECT_EQ(spara(typ, fil("ny").c_str()), 2);
         gSafeFileFull = 0;
-        EXPECT_EQ(lasFil(fil("gammal")), "the previous picture");
-        EXPECT_EQ(namnI(dir.path), std::vector<std::string>{"gammal"});
+        EXPECT_EQ(lasHelFil(fil("gammal")), "the previous picture");
+        EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{"gammal"});
 
         chmod(fil("gammal").c_str(), 0640);
         EXPECT_EQ(spara(typ, fil("gammal").c_str()), 0);
-        EXPECT_NE(lasFil(fil("gammal")), "the previous picture");
+        EXPECT_NE(lasHelFil(fil("gammal")), "the previous picture");
         EXPECT_EQ(spara(typ, fil("ny").c_str()), 0);
-        EXPECT_EQ(namnI(dir.path).size(), 2u);
+        EXPECT_EQ(namnIKatalog(dir.path).size(), 2u);
         struct stat st;
         ASSERT_EQ(stat(fil("gammal").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);

@@ -21,6 +21,7 @@
 #include "settings/diverse.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "tools/ritval.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -28,33 +29,6 @@
 namespace {
 
 using Bytes = std::string;
-
-Bytes lasFil(const std::string& path) {
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    fclose(f);
-    return b;
-}
-
-void skrivFil(const std::string& path, const Bytes& b) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(fwrite(b.data(), 1, b.size(), f), b.size());
-    fclose(f);
-}
-
-std::vector<std::string> namnI(const std::string& dir) {
-    std::vector<std::string> ut;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d != nullptr ? readdir(d) : nullptr)
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ut.push_back(e->d_name);
-    if (d != nullptr) closedir(d);
-    return ut;
-}
 
 int u8(const Bytes& b, int at) { return (uint8_t)b[at]; }
 int s16(const Bytes& b, int at) { return (int16_t)(u8(b, at) | u8(b, at + 1) << 8); }
@@ -97,7 +71,7 @@ bool visarNotis903(const Shot& s) { return visarText(s, 201, 190, "Kunde ej l\x8
 int dac8(int v) { return v * 4 + v / 16; }
 
 const Bytes& startCfg() {
-    static const Bytes b = lasFil(startConfigFile());
+    static const Bytes b = lasHelFil(startConfigFile());
     return b;
 }
 
@@ -135,7 +109,7 @@ struct Korning {
     TempDir dir;
     RunResult r;
     Korning(const Bytes& cfg, const std::string& script, bool spelaNu = true) {
-        if (!cfg.empty()) skrivFil(dir.file("PX.CFG"), cfg);
+        if (!cfg.empty()) skrivHelFil(dir.file("PX.CFG"), cfg);
         if (spelaNu) spela(script);
     }
     void spela(const std::string& script) { r = runPixora(script, dir.path, "", "", true, false); }
@@ -152,7 +126,7 @@ TEST(DiverseStart, FirstStartGivesTheNoticeAndWritesTheStartValuesAtExit) {
     Korning k("", "screenshot NOTIS.png\nkey enter\n" + std::string(kSlut));
     ASSERT_EQ(k.r.status, 0) << k.r.output;
     EXPECT_TRUE(visarNotis903(k.las("NOTIS.png")));
-    const Bytes b = lasFil(k.dir.file("PX.CFG"));
+    const Bytes b = lasHelFil(k.dir.file("PX.CFG"));
     ASSERT_EQ(b.size(), (size_t)kConfigBytes);
 
     EXPECT_EQ(u8(b, kCfgAntBlock), 1);
@@ -202,7 +176,7 @@ TEST(DiverseStart, ConfigurationIsTakenWholeOrRefusedWhole) {
         Korning k(f.fil, "screenshot START.png\nkey enter\n" + std::string(kSlut));
         ASSERT_EQ(k.r.status, 0) << k.r.output;
         EXPECT_EQ(visarNotis903(k.las("START.png")), f.notis);
-        EXPECT_TRUE(lasFil(k.dir.file("PX.CFG")) == f.vidSlut);
+        EXPECT_TRUE(lasHelFil(k.dir.file("PX.CFG")) == f.vidSlut);
     }
 }
 
@@ -231,7 +205,7 @@ TEST(DiverseStart, UnwritableConfigAtExitAsksWhetherToLeave) {
     struct stat st;
     ASSERT_EQ(stat(dir.file("PX.CFG").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    for (const std::string& n : namnI(dir.path))
+    for (const std::string& n : namnIKatalog(dir.path))
         EXPECT_EQ(n.find(".pxsave"), std::string::npos) << "a partial file was left: " << n;
 }
 
@@ -285,7 +259,7 @@ TEST(DiverseMeny, OptionDialogsKeepOrRestoreTheBits) {
         SCOPED_TRACE(f.namn);
         Korning k(startCfg(), "key d\n" + f.script + kSlut);
         ASSERT_EQ(k.r.status, 0) << k.r.output;
-        const Bytes b = lasFil(k.dir.file("PX.CFG"));
+        const Bytes b = lasHelFil(k.dir.file("PX.CFG"));
         ASSERT_EQ(b.size(), (size_t)kConfigBytes);
         EXPECT_EQ(u8(b, kCfgOptions), f.b0);
         EXPECT_EQ(u8(b, kCfgOptions + 1), f.b1);
@@ -300,8 +274,8 @@ TEST(DiverseMeny, SavedConfigurationCarriesThePicturesColours) {
     Korning k(andrad, "key d\nkey c\nclick 60 226\ntype test\nkey enter\nclick 310 328\n" +
                           std::string(kBort) + "screenshot S.png\n" + kSlut);
     ASSERT_EQ(k.r.status, 0) << k.r.output;
-    EXPECT_TRUE(lasFil(k.dir.file("test.CFG")) == andrad);
-    EXPECT_TRUE(lasFil(k.dir.file("PX.CFG")) == andrad);
+    EXPECT_TRUE(lasHelFil(k.dir.file("test.CFG")) == andrad);
+    EXPECT_TRUE(lasHelFil(k.dir.file("PX.CFG")) == andrad);
     const Shot s = k.las("S.png");
     ASSERT_FALSE(s.px.empty());
     EXPECT_EQ(s.pal[254][0], dac8(40)) << "the display keeps the interface colours";
@@ -323,7 +297,7 @@ TEST(DiverseMeny, LoadConfigurationWithAndWithoutTheWarning) {
     for (const Fall& f : fall) {
         SCOPED_TRACE(f.namn);
         Korning k(startCfg(), "", false);
-        skrivFil(k.dir.file("other.cfg"), andradCfg());
+        skrivHelFil(k.dir.file("other.cfg"), andradCfg());
         k.spela("key d\n" + f.fore + "key h\n" + namn + kBort + "screenshot W.png\n" + f.svar +
                 kBort + "screenshot E.png\n" + kSlut);
         ASSERT_EQ(k.r.status, 0) << k.r.output;
@@ -333,23 +307,20 @@ TEST(DiverseMeny, LoadConfigurationWithAndWithoutTheWarning) {
         EXPECT_FALSE(visarMeddelande(efter, 0, varning));
         EXPECT_EQ(efter.pal[1][0], dac8(f.rod1)) << "colour 1 on the display";
         EXPECT_EQ(efter.pal[255][0], dac8(63)) << "the interface colours stay on";
-        EXPECT_TRUE(lasFil(k.dir.file("PX.CFG")) == f.vidSlut);
+        EXPECT_TRUE(lasHelFil(k.dir.file("PX.CFG")) == f.vidSlut);
     }
 
     Korning k(startCfg(), "", false);
-    skrivFil(k.dir.file("other.cfg"), andradCfg().substr(0, 100));
+    skrivHelFil(k.dir.file("other.cfg"), andradCfg().substr(0, 100));
     k.spela("key d\nkey h\n" + namn + "key enter\nscreenshot F.png\nkey enter\n"
             "screenshot G.png\nkey esc\n" + kSlut);
     ASSERT_EQ(k.r.status, 0) << k.r.output;
     EXPECT_TRUE(visarMeddelande(k.las("F.png"), 0, "Kunde ej l\x84sa config filen!"));
     EXPECT_TRUE(visarTitel(k.las("G.png"), "H\x84mta Config")) << "the dialog is shown again";
-    EXPECT_TRUE(lasFil(k.dir.file("PX.CFG")) == startCfg());
+    EXPECT_TRUE(lasHelFil(k.dir.file("PX.CFG")) == startCfg());
 }
 
 // ==== [SECTION] the block in process
-
-struct ScriptEnd {};
-void endHook() { throw ScriptEnd{}; }
 
 class DiverseBlock : public ::testing::Test {
 protected:
@@ -357,16 +328,7 @@ protected:
     optionsStruct options = gOptions;
 
     void SetUp() override {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess());
         gSetStartConfig();
         gInitPal();
         gSafeFileFull = 0;
@@ -375,8 +337,7 @@ protected:
         gSafeFileFull = 0;
         gSetStartConfig();
         gOptions = options;
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     Bytes packa() {
@@ -433,7 +394,7 @@ TEST_F(DiverseBlock, EveryToolRecordMakesTheRoundTrip) {
         const Bytes andrad = ritval();
         ASSERT_NE(start, andrad);
         ASSERT_EQ(spara(path), 0);
-        const Bytes fil = lasFil(path);
+        const Bytes fil = lasHelFil(path);
         ASSERT_EQ(fil.size(), (size_t)kConfigBytes);
         EXPECT_TRUE(fil.substr(kCfgRitval, kRitvalBytes) == andrad);
         gSetStartRitval();
@@ -470,12 +431,12 @@ TEST_F(DiverseBlock, ValuesOutsideThePaletteLimitsAreRefused) {
         if (f.bytes == 1) b[f.at] = (char)f.v;
         else put16(b, f.at, f.v);
         if (f.at == kCfgAntBlock && f.v == 16) b[kCfgBlockNr] = 15;
-        skrivFil(path, b);
+        skrivHelFil(path, b);
         EXPECT_EQ(hamta(path), f.svar);
         EXPECT_TRUE(packa() == (f.svar == 0 ? b : bas));
     }
     gSetStartConfig();
-    skrivFil(path, bas.substr(0, kConfigBytes - 1));
+    skrivHelFil(path, bas.substr(0, kConfigBytes - 1));
     EXPECT_EQ(hamta(path), 1) << "8417 bytes";
     EXPECT_TRUE(packa() == bas);
 }
@@ -484,10 +445,10 @@ TEST_F(DiverseBlock, ValuesOutsideThePaletteLimitsAreRefused) {
 // it is message 902, whose answer decides whether the program ends.
 TEST_F(DiverseBlock, ShortWriteKeepsThePreviousFile) {
     const std::string path = dir.file("PX.CFG");
-    skrivFil(path, "previous");
+    skrivHelFil(path, "previous");
     gSafeFileFull = 1;
     EXPECT_EQ(spara(path), 1);
-    EXPECT_EQ(lasFil(path), "previous");
+    EXPECT_EQ(lasHelFil(path), "previous");
 
     char progPath[sizeof gProgPath];
     memcpy(progPath, gProgPath, sizeof progPath);
@@ -500,7 +461,7 @@ TEST_F(DiverseBlock, ShortWriteKeepsThePreviousFile) {
         int slut = -1;
         try {
             slut = gSaveSlutConfig();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "the message did not take the answer";
         }
         EXPECT_EQ(slut, f.slut);
@@ -508,10 +469,10 @@ TEST_F(DiverseBlock, ShortWriteKeepsThePreviousFile) {
         ASSERT_TRUE(readShot(shot, s));
         EXPECT_TRUE(visarMeddelande(s, 1, "- Troligen \x84r det f\x94r lite ledigt"));
         remove(shot.c_str());
-        EXPECT_EQ(lasFil(path), "previous");
+        EXPECT_EQ(lasHelFil(path), "previous");
     }
     memcpy(gProgPath, progPath, sizeof progPath);
-    EXPECT_EQ(namnI(dir.path).size(), 1u) << "only the previous file";
+    EXPECT_EQ(namnIKatalog(dir.path).size(), 1u) << "only the previous file";
 }
 
 }  // namespace

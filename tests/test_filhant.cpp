@@ -21,6 +21,7 @@
 #include "palette/palette.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -58,26 +59,6 @@ void endHook()
 }
 
 int px(const std::vector<uint8_t>& s, int x, int y) { return s[y * kScreenW + x]; }
-
-// Whether the screen s shows text at (x, y) in colour col over width characters (the text
-// padded with blanks): the pixels of that colour match a reference drawn at the bottom.
-bool visar(const std::vector<uint8_t>& s, int x, int y, const std::string& text, int col,
-           int width)
-{
-    std::string t = text;
-    t.resize(width, ' ');
-    gHideMouse();
-    setfillstyle(SOLID_FILL, col == 0 ? 254 : 0);
-    bar(0, 468, 639, 479);
-    setcolor(col);
-    outtextxy(0, 470, t.c_str());
-    bool lika = true;
-    for (int j = 0; j < 8; j++)
-        for (int i = 0; i < width * 8; i++)
-            lika = lika && (px(s, x + i, y + j) == col) == (hostVram[(470 + j) * kScreenW + i] == col);
-    gShowMouse();
-    return lika;
-}
 
 // Video memory without the cursor.
 std::vector<uint8_t> skarm()
@@ -151,16 +132,7 @@ protected:
         start = cwdNu();
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         dir.path = cwdNu();  // as the host spells it
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
         gSetDefaultPal();
         gSetAllRGB();
         gShowMouse();
@@ -171,8 +143,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(chdir(start.c_str()), 0);
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     void oppna(const char* filter, const char* name)
@@ -255,9 +226,9 @@ TEST_F(FilhantTest, ListsDirectoriesFirstThenMatchingFilesInHostOrder)
 
     // Rows: "(name)" for a directory, " name    .ext" for a file.
     std::vector<uint8_t> s = skarm();
-    EXPECT_TRUE(visar(s, 47, radY(radFor("alfa")), "(alfa)", 255, 14));
-    EXPECT_TRUE(visar(s, 47, radY(radFor("pic.Img")), " pic     .Img", 255, 14));
-    EXPECT_TRUE(visar(s, 47, radY(radFor("..")), "(..)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor("alfa")), "(alfa)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor("pic.Img")), " pic     .Img", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor("..")), "(..)", 255, 14));
 
     ASSERT_EQ(chdir("/"), 0);
     gInitFilhanterare("*.*", "");
@@ -482,8 +453,8 @@ TEST_F(FilhantTest, DoubleClickAcceptsTheSameFileWithinFiveTicks)
     int y = radY(radFor("b.img")) + 3;
     std::string ys = std::to_string(y);
     spela({"move 80 " + ys + "\npress\n", "move 170 " + ys + "\n", "release\n"});
-    EXPECT_TRUE(visar(bilder[0].screen, 47, y - 3, " b       .img", 253, 14));
-    EXPECT_TRUE(visar(bilder[1].screen, 47, y - 3, " b       .img", 255, 14));
+    EXPECT_TRUE(visarText(bilder[0].screen, 47, y - 3, " b       .img", 253, 14));
+    EXPECT_TRUE(visarText(bilder[1].screen, 47, y - 3, " b       .img", 255, 14));
     EXPECT_EQ(bilder[2].filhName, "");
 
     // One click enters a directory, and ".." leads back.
@@ -624,9 +595,9 @@ TEST_F(FilhantTest, NameCheckRefusesBadNamesAndAsksBeforeOverwriting)
         }
         EXPECT_EQ(svar, f.svar);
         std::vector<uint8_t> s = bilder.at(0).screen;
-        EXPECT_TRUE(visar(s, 51, 57, f.rad, 0, static_cast<int>(std::strlen(f.rad))));
+        EXPECT_TRUE(visarText(s, 51, 57, f.rad, 0, static_cast<int>(std::strlen(f.rad))));
         if (f.namn[0] != 0) {  // the name heads the message, centred
-            EXPECT_TRUE(visar(s, 191 - static_cast<int>(std::strlen(f.namn)) * 4, 47, f.namn, 0,
+            EXPECT_TRUE(visarText(s, 191 - static_cast<int>(std::strlen(f.namn)) * 4, 47, f.namn, 0,
                               static_cast<int>(std::strlen(f.namn))));
         }
     }
@@ -681,10 +652,10 @@ TEST_F(FilhantTest, HostNamesAreShownInCodePage437AndOpenedByTheirRealName)
     mkdir(langDir.c_str(), 0755);
     oppna("*.*", "");
     std::vector<uint8_t> s = skarm();
-    EXPECT_TRUE(visar(s, 47, radY(radFor(euro)), " caf?    .img", 255, 14));
-    EXPECT_TRUE(visar(s, 47, radY(radFor(ata)), " \x84ta     .img", 255, 14));
-    EXPECT_TRUE(visar(s, 47, radY(radFor(lang)), " en-myck~.img", 255, 14));
-    EXPECT_TRUE(visar(s, 47, radY(radFor(langDir)), "(ett-langt-k~)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor(euro)), " caf?    .img", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor(ata)), " \x84ta     .img", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor(lang)), " en-myck~.img", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(radFor(langDir)), "(ett-langt-k~)", 255, 14));
 
     // A click takes the real name; the field shows it in its own characters, and leaving the
     // field untouched keeps the real name.
@@ -719,7 +690,7 @@ TEST_F(FilhantTest, HostNamesAreShownInCodePage437AndOpenedByTheirRealName)
     mkdir("\xc3\xa4ndl\xc3\xb6st-l\xc3\xa5ng-katalog", 0755);
     ASSERT_EQ(chdir("\xc3\xa4ndl\xc3\xb6st-l\xc3\xa5ng-katalog"), 0);
     oppna("*.*", "");
-    EXPECT_TRUE(visar(skarm(), 42, 208, "...l\x94st-l\x86ng-katalog", 0, 20));
+    EXPECT_TRUE(visarText(skarm(), 42, 208, "...l\x94st-l\x86ng-katalog", 0, 20));
 }
 
 }  // namespace

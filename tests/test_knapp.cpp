@@ -16,6 +16,7 @@
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
+#include "support/inprocess.h"
 
 namespace {
 
@@ -43,22 +44,12 @@ class KnappTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
         clearScreen();
     }
     void TearDown() override
     {
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     // Plays a script while a panel polls; returns what each poll returned.

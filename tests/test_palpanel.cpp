@@ -16,6 +16,7 @@
 #include "palette/palette.h"
 #include "palette/palpanel.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
@@ -231,21 +232,11 @@ class PalpanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
     }
     void TearDown() override
     {
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     // Start state for a mouse with the given buttons, then the panel drawn.

@@ -30,29 +30,13 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
 
-struct ScriptEnd {};
-
-std::vector<std::string> steg;              // scripts still to be played, one per settle
-std::vector<std::vector<uint8_t>> skarmar;  // the screen each time the script ran out
-std::vector<std::string> filter;            // the file manager's pattern at those times
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    filter.emplace_back(filhant.filter);
-    if (steg.empty())
-        throw ScriptEnd{};
-    std::string s = steg.front();
-    steg.erase(steg.begin());
-    hostHeadlessFeed(s.c_str());
-}
+std::vector<std::string> filter;  // the file manager's pattern at each wait
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -197,24 +181,6 @@ Lage lage()
     return l;
 }
 
-// Whether the screen s shows text in colour 0 at (x, y): compared with the same text drawn
-// in a spare corner of the screen.
-bool visar(const std::vector<uint8_t>& s, int x, int y, const std::string& text)
-{
-    gHideMouse();
-    setfillstyle(SOLID_FILL, 254);
-    bar(0, 468, kScreenW - 1, kScreenH - 1);
-    setcolor(0);
-    outtextxy(0, 470, text.c_str());
-    bool lika = true;
-    for (int j = 0; j < 8; j++)
-        for (int i = 0; i < (int)text.size() * 8; i++)
-            lika = lika && (s[(y + j) * kScreenW + x + i] == 0) ==
-                               (hostVram[(470 + j) * kScreenW + i] == 0);
-    gShowMouse();
-    return lika;
-}
-
 // Whether the screen s shows the radio button at (210, y) with label text, marked or not:
 // the button drawn anew over the same background must leave s as it is.
 bool radioVisas(const std::vector<uint8_t>& s, int y, const char* text, int markerad)
@@ -243,17 +209,8 @@ protected:
         char b[4096];
         start = getcwd(b, sizeof b);
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -266,9 +223,10 @@ protected:
         gShowMouse();
         sparadeOptions = gOptions;
         gOptions.importWarn = 0;
-        skarmar.clear();
+        skarmarVidVantan.clear();
         filter.clear();
-        steg.clear();
+        vidVarjeVantan = [] { filter.emplace_back(filhant.filter); };
+        stegKvar.clear();
         // A picture in the window that an import must replace or leave.
         gHideMouse();
         for (int y = kWinY1; y <= kWinY2; y++)
@@ -284,8 +242,7 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
@@ -293,13 +250,13 @@ protected:
     template <class F>
     static auto spela(std::vector<std::string> scripts, F f)
     {
-        steg = scripts;
-        skarmar.clear();
+        stegKvar.assign(scripts.begin(), scripts.end());
+        skarmarVidVantan.clear();
         filter.clear();
         decltype(f()) r{};
         try {
             r = f();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "waited for more than the script gave";
         }
         return r;
@@ -407,7 +364,7 @@ TEST_F(PngTest, ImportsWhatImageMagickWritesPixelExact)
         ASSERT_EQ(ref.w, f.b.w);
         const Lage fore = lage();
         ASSERT_EQ(ladda("im.png"), 0);
-        EXPECT_TRUE(skarmar.empty()) << "a dialog was shown";
+        EXPECT_TRUE(skarmarVidVantan.empty()) << "a dialog was shown";
         kollaImport(ref, f.typ == 3 ? chunk(fil, "PLTE") : "", fore);
     }
 }
@@ -497,10 +454,10 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
         const Lage fore = lage();
         EXPECT_EQ(ladda(f.namn), f.nr);
         EXPECT_TRUE(lage() == fore) << "picture or colours changed";
-        ASSERT_EQ(skarmar.size(), 1u);
-        EXPECT_TRUE(visar(skarmar[0], 51, 57, f.rad1));
+        ASSERT_EQ(skarmarVidVantan.size(), 1u);
+        EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, f.rad1));
         const int n = (int)strlen(f.namn);
-        EXPECT_TRUE(visar(skarmar[0], kWorkCenterX - n * 4, 47, f.namn)) << "heading";
+        EXPECT_TRUE(visarText(skarmarVidVantan[0], kWorkCenterX - n * 4, 47, f.namn)) << "heading";
     }
     // The same picture, whole, imports: the refusals above were for what was done to it.
     const Lage fore = lage();
@@ -582,15 +539,15 @@ TEST_F(PngTest, FailedExportLeavesNoFileBehind)
     snprintf(gFilhName, sizeof gFilhName, "ut.png");
     gSafeFileFull = 1;
     EXPECT_EQ(spela({"key esc\n"}, [] { return savePNG(400, 100, 404, 104); }), 2);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
     EXPECT_EQ(lasFil("ut.png"), "old");
     gSafeFileFull = 0;
 
     snprintf(gFilhName, sizeof gFilhName, "saknas/ut.png");
     EXPECT_EQ(spela({"key esc\n"}, [] { return savePNG(400, 100, 404, 104); }), 1);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 57, "Kunde ej spara filen!"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, "Kunde ej spara filen!"));
     EXPECT_TRUE(sh("test \"$(ls -A)\" = ut.png")) << "a temporary file was left";
 }
 
@@ -612,12 +569,12 @@ TEST_F(PngTest, ImportDialogOffersPngAndRemembersIt)
 {
     skrivFil("pic.png", handPng(3, 2, {{252, 0, 0}, {0, 252, 0}, {0, 0, 252}}, {0, 1, 2, 2, 1, 0}));
     spela({kPngRadio, skrivNamn("pic.png") + kOkej}, [] { importera(); return 0; });
-    ASSERT_EQ(skarmar.size(), 2u);
-    EXPECT_TRUE(radioVisas(skarmar[0], 57, "BMP Win.Bitmap", 1)) << "BMP first of all";
-    EXPECT_TRUE(radioVisas(skarmar[0], 77, "PNG Bild", 0));
+    ASSERT_EQ(skarmarVidVantan.size(), 2u);
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 57, "BMP Win.Bitmap", 1)) << "BMP first of all";
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 77, "PNG Bild", 0));
     EXPECT_EQ(filter[0], "*.BMP");
-    EXPECT_TRUE(radioVisas(skarmar[1], 57, "BMP Win.Bitmap", 0));
-    EXPECT_TRUE(radioVisas(skarmar[1], 77, "PNG Bild", 1));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[1], 57, "BMP Win.Bitmap", 0));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[1], 77, "PNG Bild", 1));
     EXPECT_EQ(filter[1], "*.PNG");
     EXPECT_EQ(importFormat, IMPEXP_PNG);
     EXPECT_STREQ(gImpExpName, "pic.png");
@@ -628,9 +585,9 @@ TEST_F(PngTest, ImportDialogOffersPngAndRemembersIt)
     // Opened again: PNG chosen, its pattern and the name proposed; "Öppna" imports again.
     skrivFil("pic.png", handPng(2, 1, {{4, 8, 12}, {16, 20, 24}}, {1, 1}));
     spela({kOkej}, [] { importera(); return 0; });
-    ASSERT_GE(skarmar.size(), 1u);
-    EXPECT_TRUE(radioVisas(skarmar[0], 57, "BMP Win.Bitmap", 0));
-    EXPECT_TRUE(radioVisas(skarmar[0], 77, "PNG Bild", 1));
+    ASSERT_GE(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 57, "BMP Win.Bitmap", 0));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 77, "PNG Bild", 1));
     EXPECT_EQ(filter[0], "*.PNG");
     EXPECT_EQ(vram(kWinX1, kWinY1), 1);
     EXPECT_EQ(vram(kWinX1 + 2, kWinY1), 0);
@@ -641,9 +598,9 @@ TEST_F(PngTest, ImportDialogOffersPngAndRemembersIt)
     spela({skrivNamn("trasig.png") + kOkej, "key enter\n", kBmpRadio, "click 260 328\n"},
           [] { importera(); return 0; });
     EXPECT_TRUE(lage() == fore);
-    ASSERT_EQ(skarmar.size(), 4u);
-    EXPECT_TRUE(visar(skarmar[1], 51, 57, "Filen har felaktig PNG data!"));
-    EXPECT_TRUE(radioVisas(skarmar[2], 77, "PNG Bild", 1)) << "the dialog again, PNG kept";
+    ASSERT_EQ(skarmarVidVantan.size(), 4u);
+    EXPECT_TRUE(visarText(skarmarVidVantan[1], 51, 57, "Filen har felaktig PNG data!"));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[2], 77, "PNG Bild", 1)) << "the dialog again, PNG kept";
     EXPECT_EQ(filter[3], "*.BMP");
     EXPECT_EQ(importFormat, IMPEXP_BMP);
     EXPECT_STREQ(gImpExpName, "pic.png") << "a refused file is not remembered";
@@ -661,9 +618,9 @@ TEST_F(PngTest, ExportDialogWritesThePngAndRemembersIt)
     const Lage fore = lage();
     spela({kPngRadio, skrivNamn("klipp") + kOkej}, [] { exportera(); return 0; });
     EXPECT_TRUE(lage() == fore) << "the window's picture is back";
-    ASSERT_EQ(skarmar.size(), 2u);
-    EXPECT_TRUE(radioVisas(skarmar[0], 77, "PNG Bild", 0));
-    EXPECT_TRUE(radioVisas(skarmar[1], 77, "PNG Bild", 1));
+    ASSERT_EQ(skarmarVidVantan.size(), 2u);
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 77, "PNG Bild", 0));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[1], 77, "PNG Bild", 1));
     EXPECT_EQ(exportFormat, IMPEXP_PNG);
     EXPECT_STREQ(gImpExpName, "klipp.PNG") << "the extension of the format";
     const std::string fil = lasFil("klipp.PNG");
@@ -673,9 +630,9 @@ TEST_F(PngTest, ExportDialogWritesThePngAndRemembersIt)
 
     // Opened again: PNG chosen and its extension given to a typed name.
     spela({"key esc\n"}, [] { exportera(); return 0; });
-    ASSERT_GE(skarmar.size(), 1u);
-    EXPECT_TRUE(radioVisas(skarmar[0], 57, "BMP Win.Bitmap", 0));
-    EXPECT_TRUE(radioVisas(skarmar[0], 77, "PNG Bild", 1));
+    ASSERT_GE(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 57, "BMP Win.Bitmap", 0));
+    EXPECT_TRUE(radioVisas(skarmarVidVantan[0], 77, "PNG Bild", 1));
     EXPECT_STREQ(autoExt, ".PNG");
 }
 

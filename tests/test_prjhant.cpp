@@ -26,53 +26,20 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
 
-struct ScriptEnd {};
-void endHook() { throw ScriptEnd{}; }
-
 using Bytes = std::string;
 using namespace std::string_literals;
-
-Bytes lasFil(const std::string& path)
-{
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    fclose(f);
-    return b;
-}
-
-void skrivFil(const std::string& path, const Bytes& b)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-}
 
 bool finns(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> namnI(const std::string& dir)
-{
-    std::vector<std::string> ut;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d != nullptr ? readdir(d) : nullptr)
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ut.push_back(e->d_name);
-    if (d != nullptr) closedir(d);
-    std::sort(ut.begin(), ut.end());
-    return ut;
 }
 
 // One box-file record: the name zero-padded to 17 bytes, the type, the number little-endian.
@@ -139,17 +106,8 @@ protected:
 
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess());
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -169,8 +127,7 @@ protected:
     void TearDown() override
     {
         gSafeFileFull = 0;
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     std::string fil(const std::string& n) const { return dir.file(n); }
@@ -196,24 +153,13 @@ protected:
             for (long i = 0; i < 20000000; i++)
                 if (int v = gCheckPrjhanterare()) r.push_back(v);
             ADD_FAILURE() << "script did not end";
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
         }
         return r;
     }
 
     // Runs fn (which may wait for the mouse) with the script played; true if fn came back.
-    bool svara(const std::string& script, const std::function<void()>& fn)
-    {
-        hostHeadlessFeed(script.c_str());
-        bool klar = false;
-        try {
-            fn();
-            klar = true;
-            for (;;) gDoMouseThing();
-        } catch (const ScriptEnd&) {
-        }
-        return klar;
-    }
+    bool svara(const std::string& script, const std::function<void()>& fn) { return spelaUnder(script, fn); }
 
     // Adds an object of typ called name to the current box, with its file as the caller would
     // write it; returns gAddObject's result.
@@ -224,10 +170,10 @@ protected:
         gPrjhObject.typ = (uint8_t)typ;
         int r = 99;
         EXPECT_TRUE(svara(script, [&] { r = gAddObject(); })) << name;
-        if (r == 0 && typ != PRJ_KARTONG) skrivFil(gPrjhPath, "data");
+        if (r == 0 && typ != PRJ_KARTONG) skrivHelFil(gPrjhPath, "data");
         return r;
     }
-    Bytes kartong(unsigned nr) { return lasFil(fil(fnamn(nr, "KRT"))); }
+    Bytes kartong(unsigned nr) { return lasHelFil(fil(fnamn(nr, "KRT"))); }
     std::vector<std::string> visade()
     {
         std::vector<std::string> ut;
@@ -257,8 +203,8 @@ TEST_F(PrjhantTest, NewProjectNumbersTheFirstBoxOneAndEachTypesFirstObjectZero)
     EXPECT_EQ(prjhKnapp[PRJH_FOREG].enabled, 1);
 
     // A file already holding a number moves the new object on to the next free one.
-    skrivFil(fil("PX00000.PXB"), "x");
-    skrivFil(fil("PX00001.PXB"), "x");
+    skrivHelFil(fil("PX00000.PXB"), "x");
+    skrivHelFil(fil("PX00001.PXB"), "x");
     struct { const char* name; int typ; unsigned nr; } fall[] = {
         {"Bild", PRJ_IMG, 0}, {"Karta", PRJ_PXB, 2}, {"Gr\x86", PRJ_RGB, 0}, {"Pal", PRJ_PAL, 0},
         {"Bild2", PRJ_IMG, 1},
@@ -288,7 +234,7 @@ TEST_F(PrjhantTest, NewBoxMessagesAndAnExistingBox)
     Shot s;
     ASSERT_TRUE(readShot(shot, s));
     EXPECT_TRUE(visar(s.px, 42, 62, "Du m\x86ste ange n\x86got namn!", 0, 25));
-    EXPECT_EQ(namnI(dir.path), std::vector<std::string>{"medd.png"});
+    EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{"medd.png"});
     EXPECT_TRUE(visar(skarm(), 42, 208, "", 0, 37));
 
     spela(skrivFalt("Ask") + kNyKartong + kForegaende + skrivFalt("ASK") + kNyKartong +
@@ -304,7 +250,7 @@ TEST_F(PrjhantTest, NewBoxMessagesAndAnExistingBox)
 // and an entry of an unknown type is held but neither shown nor found.
 TEST_F(PrjhantTest, BoxFileReadsWholeRecordsOnly)
 {
-    skrivFil(fil("PX00000.KRT"), Bytes(17, 'N') + '\1' + "\5\0"s + rec("Ok", 2, 7) + rec("Ok", 9, 8) + "xyz");
+    skrivHelFil(fil("PX00000.KRT"), Bytes(17, 'N') + '\1' + "\5\0"s + rec("Ok", 2, 7) + rec("Ok", 9, 8) + "xyz");
     oppna();
     ASSERT_EQ(prjh.antObjects, 3);
     EXPECT_EQ(visade(), (std::vector<std::string>{"NNNNNNNNNNNNNNNN", "Ok"}));
@@ -392,7 +338,7 @@ TEST_F(PrjhantTest, AddRefusals)
         EXPECT_EQ(prjh.antObjects, 299);
         EXPECT_EQ(gProjekt.nextNr[PRJ_RGB], 1);
     }
-    EXPECT_EQ(namnI(dir.path), std::vector<std::string>{"PX00000.KRT"});
+    EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{"PX00000.KRT"});
 }
 
 // What the menu does when an object's file cannot be written: the entry goes again.
@@ -411,7 +357,7 @@ TEST_F(PrjhantTest, AFailingObjectSaveLeavesNoEntry)
     gSafeFileFull = 0;
     EXPECT_EQ(gRaderaObject(), 0);
     EXPECT_EQ(kartong(0), fore);
-    EXPECT_EQ(namnI(dir.path), (std::vector<std::string>{"PX00000.IMG", "PX00000.KRT"}));
+    EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.IMG", "PX00000.KRT"}));
     EXPECT_EQ(gRaderaObject(), 3);
 }
 
@@ -603,7 +549,7 @@ TEST_F(PrjhantTest, RemovingTheListedObjectsTakesExactlyThemAndTheirFiles)
 
     EXPECT_EQ(gRaderaObjectShown(), 0);
     EXPECT_EQ(kartong(0), rec("Ask1", 0, 1) + rec("Ask2", 0, 2) + rec("Dold", 3, 0));
-    EXPECT_EQ(namnI(dir.path), (std::vector<std::string>{"PX00000.KRT", "PX00000.RGB"}));
+    EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.KRT", "PX00000.RGB"}));
     EXPECT_EQ(antObjMark, 0);
     EXPECT_EQ(gAntObjShown, 0);
 

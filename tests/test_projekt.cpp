@@ -36,6 +36,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -43,31 +44,6 @@
 namespace {
 
 using Skarm = std::vector<uint8_t>;
-
-struct ScriptEnd {};
-
-// A script played when the program waits for the user; fore runs just before it is fed.
-struct Steg {
-    std::string script;
-    std::function<void()> fore;
-};
-
-std::vector<Steg> steg;      // still to be played
-std::vector<Skarm> skarmar;  // the screen each time the program waited
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    if (steg.empty())
-        throw ScriptEnd{};
-    Steg s = steg.front();
-    steg.erase(steg.begin());
-    if (s.fore)
-        s.fore();
-    hostHeadlessFeed(s.script.c_str());
-}
 
 std::string klick(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 // Controls are clicked a few pixels inside their top-left corner.
@@ -158,17 +134,8 @@ protected:
         start = cwd();
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         hem = cwd();
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartConfig();
         gOptions.openPrjWarn = 0;
         gInitPal();
@@ -195,27 +162,26 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
     // Runs f while the steps are played, one each time the program waits for the user.
-    static void spela(std::vector<Steg> steps, const std::function<void()>& f)
+    static void spela(std::vector<StegStruct> steps, const std::function<void()>& f)
     {
-        steg = std::move(steps);
-        skarmar.clear();
+        stegKvar = std::move(steps);
+        skarmarVidVantan.clear();
         try {
             f();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "the program waited for more than the script gave";
         }
-        EXPECT_TRUE(steg.empty()) << steg.size() << " steps left unplayed";
+        EXPECT_TRUE(stegKvar.empty()) << stegKvar.size() << " steps left unplayed";
     }
-    static std::vector<Skarm> knappen(int nr, std::vector<Steg> steps)
+    static std::vector<Skarm> knappen(int nr, std::vector<StegStruct> steps)
     {
         spela(std::move(steps), [nr] { doProjektKnapp(nr); });
-        return skarmar;
+        return skarmarVidVantan;
     }
 
     // The screen of a message dialog as the dialog module draws it.
@@ -230,7 +196,7 @@ protected:
             else
                 g3ValDialog(nr, knapp1, knapp2, rubrik, typ);
         });
-        return skarmar.at(0);
+        return skarmarVidVantan.at(0);
     }
 
     // A new project "Mitt" in the current directory, file fil, opened.
@@ -398,9 +364,9 @@ TEST_F(Projekt, DamagedFilesAreRefusedAndChangeNothing)
         int r = -1;
         spela({{"key enter\n", nullptr}}, [&] { r = loadProjekt(); });
         EXPECT_EQ(c.med, r);
-        ASSERT_EQ(1u, skarmar.size());
+        ASSERT_EQ(1u, skarmarVidVantan.size());
         EXPECT_EQ(0, skillnadWork(meddelande(c.med, 1, "Okej", "", c.med == 1632 ? "" : c.namn.c_str(),
-                                             DLG_ERROR), skarmar[0]));
+                                             DLG_ERROR), skarmarVidVantan[0]));
         gPackConfig(efter);
         EXPECT_EQ(0, std::memcmp(fore, efter, sizeof fore)) << "the settings stay";
         EXPECT_EQ(0, std::memcmp(&prj, &gProjekt, sizeof prj)) << "the record stays";
@@ -546,9 +512,9 @@ TEST_F(Projekt, FailedSaveAtCloseAndAtExit)
                 r = gSaveSlutProjekt();
         });
         gSafeFileFull = 0;
-        ASSERT_EQ(1u, skarmar.size());
+        ASSERT_EQ(1u, skarmarVidVantan.size());
         EXPECT_EQ(0, skillnadWork(meddelande(c.med, 3, "Nytt F\x94rs\x94k", c.stang ? "Forts\x84tt" : "Avsluta",
-                                             "S.PRJ", DLG_ERROR), skarmar[0]));
+                                             "S.PRJ", DLG_ERROR), skarmarVidVantan[0]));
         EXPECT_EQ(c.oppet, gProjekt.projekt);
         if (!c.stang) {
             EXPECT_EQ(c.resultat, r);

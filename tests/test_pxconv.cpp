@@ -391,17 +391,22 @@ TEST_F(PxconvPackTest, UnpackWritesTheEntriesBackAsTheirFiles)
     EXPECT_FALSE(fs::exists(fil("ut3/000.img")));
 }
 
-// A PNG of 2 x 2 without a palette: RGB or grey.
-void skrivPNG(const std::string& path, png_uint_32 format)
+// A square PNG without a palette, RGB or grey, its pixels row by row in px.
+void skrivPNG(const std::string& path, png_uint_32 format, unsigned sida,
+              const std::vector<uint8_t>& px)
 {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    img.width = 2;
-    img.height = 2;
+    img.width = sida;
+    img.height = sida;
     img.format = format;
-    const uint8_t px[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
-    ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px, 0, nullptr));
+    ASSERT_EQ(px.size(), (size_t)sida * sida * PNG_IMAGE_PIXEL_CHANNELS(format));
+    ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
 }
+
+// 2 x 2 pixels: four colours in RGB, two of them in grey.
+const std::vector<uint8_t> kFyraRGB = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
+const std::vector<uint8_t> kTvaGra = {255, 0, 0, 0};
 
 // ==== info
 
@@ -421,7 +426,8 @@ TEST_F(PxconvPackTest, InfoNamesEachKindAndItsKeyFields)
     rec += Bytes(4, '\1') + w16(1) + w16(2) + w16(0) + w16(0) + w16(0) + '\1';
     ASSERT_EQ(rec.size(), 126u);
     skrivFil(fil("MITT.PRJ"), "PXPRJ" + rec + lasFil(cfg));
-    skrivPNG(fil("g.png"), PNG_FORMAT_GRAY);
+    skrivPNG(fil("g.png"), PNG_FORMAT_GRAY, 2, kTvaGra);
+    skrivPNG(fil("rgb.png"), PNG_FORMAT_RGB, 2, kFyraRGB);
 
     const struct {
         const char* fil;
@@ -435,7 +441,9 @@ TEST_F(PxconvPackTest, InfoNamesEachKindAndItsKeyFields)
         {"o.px", "o.px: PX container, 2 entries\n    0: "},
         {"bild.bmp", "bild.bmp: BMP 7x5, 8 bits per pixel, 7x5 pixels, 35 colours used"},
         {"m.png", "m.png: PNG 7x5, indexed, 8 bits per pixel, 256 palette entries"},
-        {"g.png", "g.png: PNG 2x2, grey, 8 bits per pixel, 256 grey levels, 2x2 pixels, 2 colours"},
+        {"g.png", "g.png: PNG 2x2, grey, 8 bits per pixel, 2 distinct colours, 2x2 pixels, 2 colours"},
+        {"rgb.png", "rgb.png: PNG 2x2, truecolour, 8 bits per channel, 4 distinct colours, 2x2 "
+                    "pixels, 4 colours used"},
         {"m.c", "m.c: BGI-Image Text, C, named \"m\""},
         {"o.TXT", "o.TXT: info file of a PX container \"o\""},
         {"PX00000.KRT", "PX00000.KRT: box file, 2 entries\n  Sub              Kartong    PX00001.KRT\n"
@@ -482,7 +490,10 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
     korOk("convert bild.bmp m.png");
     const Bytes png = lasFil(fil("m.png"));
     skrivFil(fil("kort.png"), png.substr(0, png.size() / 2));
-    skrivPNG(fil("rgb.png"), PNG_FORMAT_RGB);
+    std::vector<uint8_t> manga;  // 17 x 17 pixels of as many colours
+    for (int i = 0; i < 17 * 17; i++)
+        manga.insert(manga.end(), {(uint8_t)(4 * (i % 17)), (uint8_t)(4 * (i / 17)), 0});
+    skrivPNG(fil("manga.png"), PNG_FORMAT_RGB, 17, manga);
     skrivFil(fil("kort.px"), "PX" + w16(2) + w16(3) + "abc" + w16(9) + "abc");
     skrivFil(fil("extra.px"), "PX" + w16(1) + w16(3) + "abcd");
     skrivFil(fil("okand.dat"), "hello");
@@ -494,11 +505,12 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
 
     const struct {
         const char* args;
-        const char* fil;   // named in the message
-        const char* ut;    // a file that must not be left behind
+        const char* fil;         // named in the message
+        const char* ut;          // a file that must not be left behind
+        const char* grund = "";  // the reason given, where the test pins it
     } fall[] = {
-        {"convert kort.bmp x.img", "kort.bmp", "x.img"},
-        {"convert b24.bmp x.img", "b24.bmp", "x.img"},
+        {"convert kort.bmp x.img", "kort.bmp", "x.img", "BMP refused: 512 pixel data short"},
+        {"convert b24.bmp x.img", "b24.bmp", "x.img", "BMP refused: 509 24 bits per pixel"},
         {"convert kort.img x.bmp --palette bild.bmp", "kort.img", "x.bmp"},
         {"convert bred.img x.png", "bred.img", "x.png"},
         {"convert typ5.pxb x.img", "typ5.pxb", "x.img"},
@@ -506,8 +518,8 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         {"convert p17.pal x.rgb", "p17.pal", "x.rgb"},
         {"convert kort.rgb x.pal", "kort.rgb", "x.pal"},
         {"convert Boll.img x.bmp --palette kort.rgb", "kort.rgb", "x.bmp"},
-        {"convert kort.png x.img", "kort.png", "x.img"},
-        {"convert rgb.png x.img", "rgb.png", "x.img"},
+        {"convert kort.png x.img", "kort.png", "x.img", "PNG refused: 528 damaged PNG data"},
+        {"convert manga.png x.img", "manga.png", "x.img", "PNG refused: 530 more than 256 colours"},
         {"convert okand.dat x.img", "okand.dat", "x.img"},
         {"convert saknas.bmp x.img", "saknas.bmp", "x.img"},
         {"convert o.px x.img", "o.px", "x.img"},
@@ -518,7 +530,7 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         {"info bad.krt", "bad.krt", ""},
         {"info kort.cfg", "kort.cfg", ""},
         {"info KORT.PRJ", "KORT.PRJ", ""},
-        {"info kort.bmp", "kort.bmp", ""},
+        {"info kort.bmp", "kort.bmp", "", "BMP refused: 512 pixel data short"},
         {"pack y.px Boll.img farg.pal", "farg.pal", "y.px"},
         {"pack y.px kort.img", "kort.img", "y.px"},
         {"pack y.px bild.bmp", "bild.bmp", "y.px"},
@@ -536,6 +548,9 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         EXPECT_EQ(k.fel.compare(0, 9 + strlen(f.fil), std::string("pxconv: ") + f.fil + ":"), 0)
             << k.fel;
         EXPECT_EQ(antalRader(k.fel), 1) << k.fel;
+        if (f.grund[0] != '\0') {
+            EXPECT_EQ(k.fel, std::string("pxconv: ") + f.fil + ": " + f.grund + "\n");
+        }
         if (f.ut[0] != '\0') {
             EXPECT_FALSE(fs::exists(fil(f.ut)));
         }

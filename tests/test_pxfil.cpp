@@ -28,6 +28,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
@@ -37,37 +38,6 @@ using Bytes = std::string;
 using namespace std::string_literals;
 
 Bytes w16(unsigned v) { return Bytes{(char)(v & 255), (char)(v >> 8 & 255)}; }
-
-Bytes lasFil(const std::string& path)
-{
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    fclose(f);
-    return b;
-}
-
-void skrivFil(const std::string& path, const Bytes& b)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-}
-
-std::vector<std::string> namnI(const std::string& dir)
-{
-    std::vector<std::string> ut;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d != nullptr ? readdir(d) : nullptr)
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ut.push_back(e->d_name);
-    if (d != nullptr) closedir(d);
-    std::sort(ut.begin(), ut.end());
-    return ut;
-}
 
 // A PX file as a reader sees it: the entries, or false when the layout does not hold.
 bool lasPX(const Bytes& px, std::vector<Bytes>* entries)
@@ -109,17 +79,8 @@ protected:
         char b[4096];
         start = getcwd(b, sizeof b) != nullptr ? b : "";
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(endHook));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gInitWinVar();
@@ -136,8 +97,7 @@ protected:
     void TearDown() override
     {
         gSafeFileFull = 0;
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
@@ -151,7 +111,7 @@ protected:
         objMarkList[antObjMark++] = o;
         if (contents != nullptr) {
             gSetPrjhPath(o);
-            skrivFil(gPrjhPath, *contents);
+            skrivHelFil(gPrjhPath, *contents);
         }
     }
 
@@ -172,8 +132,8 @@ protected:
 TEST_F(PxfilTest, NoMarkedObjectsGiveFourBytesAndTheHeadOfTheInfoFile)
 {
     ASSERT_EQ(spara("TOM.PX"), 0);
-    EXPECT_EQ(lasFil("TOM.PX"), "PX"s + w16(0));
-    EXPECT_EQ(lasFil("TOM.TXT"), std::string(kHuvud) + "TOM   PX-Fil Info\n - Antal Objekt: 0.\n\n");
+    EXPECT_EQ(lasHelFil("TOM.PX"), "PX"s + w16(0));
+    EXPECT_EQ(lasHelFil("TOM.TXT"), std::string(kHuvud) + "TOM   PX-Fil Info\n - Antal Objekt: 0.\n\n");
 }
 
 // Each entry is its object file after the info header; a missing or too large object gives
@@ -190,14 +150,14 @@ TEST_F(PxfilTest, EntriesInMarkOrderWithTheirInfoLines)
     bild.nr = 4;
     gSetPrjhPath(bild);
     ASSERT_EQ(gSaveIMG(gPrjhPath), 0);
-    const Bytes img = lasFil(gPrjhPath);
+    const Bytes img = lasHelFil(gPrjhPath);
 
     gSetStartPalette();
     objectStruct pal{};
     pal.typ = PRJ_RGB;
     gSetPrjhPath(pal);
     ASSERT_EQ(gSaveRGB(gPrjhPath), 0);
-    const Bytes rgb = lasFil(gPrjhPath);
+    const Bytes rgb = lasHelFil(gPrjhPath);
 
     const Bytes pxb = "PXPXB"s + w16(256) + w16(9) + '\1' + w16(2) + w16(2) + '\0' + "abcd";
     const Bytes stor = "PXIMG"s + w16(256) + w16(0) + Bytes(gWindowImageSize + 1u, 'x');
@@ -211,7 +171,7 @@ TEST_F(PxfilTest, EntriesInMarkOrderWithTheirInfoLines)
     ASSERT_EQ(spara("UT.PX"), 0);
 
     std::vector<Bytes> e;
-    ASSERT_TRUE(lasPX(lasFil("UT.PX"), &e));
+    ASSERT_TRUE(lasPX(lasHelFil("UT.PX"), &e));
     ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].size(), imagesize(0, 0, 99, 49));
     EXPECT_EQ(e[0], img.substr(9));
@@ -223,7 +183,7 @@ TEST_F(PxfilTest, EntriesInMarkOrderWithTheirInfoLines)
     EXPECT_EQ(e[5], precis.substr(9));
     char storlek[64];
     snprintf(storlek, sizeof storlek, "%u", (unsigned)e[0].size());
-    EXPECT_EQ(lasFil("UT.TXT"),
+    EXPECT_EQ(lasHelFil("UT.TXT"),
               std::string(kHuvud) + "UT   PX-Fil Info\n - Antal Objekt: 6.\n\n" +
                   "  0 - Gubbe (BGI-Image)\n      Storlek: " + storlek + " bytes. Status: OK\n" +
                   "  1 - Gr\x86 (RGB-Palett)\n      Storlek: 768 bytes. Status: OK\n" +
@@ -237,7 +197,7 @@ TEST_F(PxfilTest, EntriesInMarkOrderWithTheirInfoLines)
 // give the same file again.
 TEST_F(PxfilTest, TheIconFileIsAContainerOfThisLayout)
 {
-    const Bytes ikoner = lasFil((std::string(PIXORA_BIN).substr(0, std::string(PIXORA_BIN).rfind('/')) +
+    const Bytes ikoner = lasHelFil((std::string(PIXORA_BIN).substr(0, std::string(PIXORA_BIN).rfind('/')) +
                                  "/PXICONER.PX"));
     std::vector<Bytes> e;
     ASSERT_TRUE(lasPX(ikoner, &e));
@@ -247,7 +207,7 @@ TEST_F(PxfilTest, TheIconFileIsAContainerOfThisLayout)
         markera(("Ikon" + std::to_string(k)).c_str(), PRJ_IMG, k, &img);
     }
     ASSERT_EQ(spara("PXICONER.PX"), 0);
-    EXPECT_EQ(lasFil("PXICONER.PX"), ikoner);
+    EXPECT_EQ(lasHelFil("PXICONER.PX"), ikoner);
 }
 
 // A PX file that cannot be written leaves the previous one and nothing partial; "Nytt Försök"
@@ -257,19 +217,19 @@ TEST_F(PxfilTest, RetriesAndFailures)
 {
     const Bytes rgb = "PXRGB"s + w16(256) + Bytes(768, '\7');
     markera("Pal", PRJ_RGB, 0, &rgb);
-    skrivFil("UT.PX", "gammal");
-    const std::vector<std::string> fore = namnI(dir.path);
+    skrivHelFil("UT.PX", "gammal");
+    const std::vector<std::string> fore = namnIKatalog(dir.path);
 
     gSafeFileFull = 1;
     steg = {[] { hostHeadlessFeed("key esc\n"); }};
     EXPECT_EQ(spara("UT.PX"), 2);
-    EXPECT_EQ(lasFil("UT.PX"), "gammal");
-    EXPECT_EQ(namnI(dir.path), fore);
+    EXPECT_EQ(lasHelFil("UT.PX"), "gammal");
+    EXPECT_EQ(namnIKatalog(dir.path), fore);
 
     steg = {[] { gSafeFileFull = 0; hostHeadlessFeed("key enter\n"); }};
     EXPECT_EQ(spara("UT.PX"), 0);
-    EXPECT_EQ(lasFil("UT.PX"), "PX"s + w16(1) + w16(768) + Bytes(768, '\7'));
-    EXPECT_NE(lasFil("UT.TXT"), "<missing>");
+    EXPECT_EQ(lasHelFil("UT.PX"), "PX"s + w16(1) + w16(768) + Bytes(768, '\7'));
+    EXPECT_NE(lasHelFil("UT.TXT"), "<missing>");
 
     struct { const char* fName; const char* infoDir; } fall[] = {{"B.PX", "B.TXT"}, {"C.TXT", nullptr}};
     for (auto& f : fall) {
@@ -280,7 +240,7 @@ TEST_F(PxfilTest, RetriesAndFailures)
         steg = {[&] { svar++; hostHeadlessFeed("key enter\n"); }, [&] { svar++; hostHeadlessFeed("key esc\n"); }};
         EXPECT_EQ(spara(f.fName), 0) << f.fName;
         EXPECT_EQ(svar, 2) << f.fName;
-        EXPECT_EQ(lasFil(f.fName), "PX"s + w16(1) + w16(768) + Bytes(768, '\7')) << f.fName;
+        EXPECT_EQ(lasHelFil(f.fName), "PX"s + w16(1) + w16(768) + Bytes(768, '\7')) << f.fName;
     }
 }
 

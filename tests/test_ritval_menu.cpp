@@ -15,6 +15,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "tools/ritval.h"
 #include "tools/ritval_dlg.h"
 #include "ui/dialog.h"
@@ -32,9 +33,6 @@ const std::string kOkej = knapp(292, 321), kAvbryt = knapp(231, 321);
 std::string skrivIn(int x, int y, const std::string& text) {
     return knapp(x, y) + "key esc\n" + (text.empty() ? "" : "type " + text + "\n") + "key enter\n";
 }
-
-struct ScriptEnd {};
-void endHook() { throw ScriptEnd{}; }
 
 int px(int x, int y) { return hostVram[y * kScreenW + x]; }
 
@@ -60,16 +58,7 @@ class RitvalDialog : public ::testing::Test {
 protected:
     TempDir dir;
     void SetUp() override {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess());
         gSetStartPalette();
         gInitPal();
         gSetStartRitval();
@@ -78,15 +67,14 @@ protected:
     }
     void TearDown() override {
         while (mouseShowFlag >= 0) gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
     // Plays the script while dialog d runs; the script must close the dialog.
     void spela(void (*d)(), const std::string& script) {
         hostHeadlessFeed(script.c_str());
         try {
             d();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "the dialog was still open when the script ended";
         }
     }
@@ -320,8 +308,7 @@ std::vector<uint8_t> titelRader(const char* titel) {
     gRitaWorkDialog(titel);
     for (int y = kWorkY1; y < 35; y++)
         for (int x = kWorkX1; x <= kWorkX2; x++) rader.push_back((uint8_t)px(x, y));
-    closegraph();
-    hostClose();
+    stangInprocess();
     return rader;
 }
 

@@ -27,30 +27,13 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
 
-struct ScriptEnd {};
-
-std::vector<std::string> steg;               // scripts still to be played, one per settle
-std::vector<std::vector<uint8_t>> skarmar;   // the screen each time the script ran out
-int tomFullVid = -1;                         // at this many screens, the disk is no longer full
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    if ((int)skarmar.size() == tomFullVid)
-        gSafeFileFull = 0;
-    if (steg.empty())
-        throw ScriptEnd{};
-    std::string s = steg.front();
-    steg.erase(steg.begin());
-    hostHeadlessFeed(s.c_str());
-}
+int tomFullVid = -1;  // at this many screens, the disk is no longer full
 
 std::string lasFil(const std::string& path)
 {
@@ -118,18 +101,9 @@ protected:
         char b[4096];
         start = getcwd(b, sizeof b);
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
         strcpy(gPXVer, "v1.14");  // as start-up sets it
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gInitWinVar();
@@ -137,9 +111,13 @@ protected:
         gMoveMousePos(100, 450);
         gShowMouse();
         sparadeOptions = gOptions;
-        skarmar.clear();
-        steg.clear();
+        skarmarVidVantan.clear();
+        stegKvar.clear();
         tomFullVid = -1;
+        vidVarjeVantan = [] {
+            if ((int)skarmarVidVantan.size() == tomFullVid)
+                gSafeFileFull = 0;
+        };
     }
     void TearDown() override
     {
@@ -148,8 +126,7 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
@@ -164,11 +141,11 @@ protected:
     template <class F>
     static int spela(std::vector<std::string> scripts, F saver)
     {
-        steg = scripts;
+        stegKvar.assign(scripts.begin(), scripts.end());
         int r = -1;
         try {
             r = saver();
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             ADD_FAILURE() << "the saver waited for more than the script gave";
         }
         return r;
@@ -335,26 +312,26 @@ TEST_F(TextexpTest, FailedSaveIsReportedAndLeavesThePreviousFile)
     // A full disk: 514, "Avbryt" gives up.
     gSafeFileFull = 1;
     EXPECT_EQ(spela({"key esc\n"}, saveIMGText), 2);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 57, "Kunde ej spara filen!"));
-    EXPECT_TRUE(visar(skarmar[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visar(skarmarVidVantan[0], 51, 57, "Kunde ej spara filen!"));
+    EXPECT_TRUE(visar(skarmarVidVantan[0], 51, 67, "- Troligen \x84r det f\x94r lite ledigt"));
     EXPECT_EQ(lasFil("gammal.txt"), "old");
 
     // "Nytt Försök" while the disk is still full shows the dialog again; once there is room,
     // the save goes through.
-    skarmar.clear();
+    skarmarVidVantan.clear();
     tomFullVid = 2;
     EXPECT_EQ(spela({"key enter\n", "key enter\n"}, saveIMGText), 0);
-    EXPECT_EQ(skarmar.size(), 2u);
+    EXPECT_EQ(skarmarVidVantan.size(), 2u);
     EXPECT_EQ(utanRader(lasFil("gammal.txt"), 3).substr(0, 22), " - Storlek: 19 bytes.\n");
 
     // A file that cannot be created: 513.
     gSafeFileFull = 0;
-    skarmar.clear();
+    skarmarVidVantan.clear();
     snprintf(gFilhName, sizeof gFilhName, "saknas/x.txt");
     EXPECT_EQ(spela({"key esc\n"}, saveRGBTxt), 1);
-    ASSERT_EQ(skarmar.size(), 1u);
-    EXPECT_TRUE(visar(skarmar[0], 51, 67, "- Enheten \x84r f\x94rmodligen l\x86st!"));
+    ASSERT_EQ(skarmarVidVantan.size(), 1u);
+    EXPECT_TRUE(visar(skarmarVidVantan[0], 51, 67, "- Enheten \x84r f\x94rmodligen l\x86st!"));
     EXPECT_FALSE(finns("saknas"));
     EXPECT_EQ(std::system("test -z \"$(ls -A | grep -v gammal.txt)\""), 0) << "temporary file left";
 }

@@ -27,13 +27,11 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 namespace {
-
-struct ScriptEnd {};
-void endHook() { throw ScriptEnd{}; }
 
 constexpr int kEmpty = -1;  // pattern seed of an empty window
 
@@ -81,16 +79,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess());
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -116,8 +105,7 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
     }
 
     // Plays a script while the window poll runs, as the main loop runs it.
@@ -128,21 +116,15 @@ protected:
             for (int i = 0; i < 2000000; i++)
                 gCheckWinThings();
             ADD_FAILURE() << "script did not end";
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
         }
     }
 
     // Calls gInitNewWindow while a script answers its messages; the rest is played after.
     static int newWindow(const std::string& script = "")
     {
-        hostHeadlessFeed(script.c_str());
         int r = -1;
-        try {
-            r = gInitNewWindow();
-            for (;;)
-                gDoMouseThing();
-        } catch (const ScriptEnd&) {
-        }
+        spelaUnder(script, [&] { r = gInitNewWindow(); });
         EXPECT_NE(r, -1) << "gInitNewWindow did not return";
         return r;
     }

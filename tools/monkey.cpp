@@ -10,7 +10,8 @@
 //       runs PROGRAM in DIR/work with TMPDIR=DIR/tmp, stdout and stderr to LOG (best outside
 //       DIR, where the program cannot delete it), allowed to write beneath DIR only
 //       (Landlock; MONKEY_ALLOW may name one more directory), killed after TIMEOUT seconds. At its exit it is
-//       stopped (ptrace) and every descriptor it still holds beyond 0-2 is reported.
+//       stopped (ptrace) and every descriptor it still holds beyond 0-2 is reported; with
+//       MONKEY_LEAKS=1 it runs untraced instead, with LeakSanitizer on.
 //       Prints "status N" (or "signal N", "timeout") and "fd N -> TARGET" lines; exits 0
 //       when the program ended with status 0 and held nothing else.
 //   pixora-monkey bmp OUT.BMP
@@ -116,16 +117,30 @@ void dubbelklick(int x, int y)
 }
 
 // Press, a few moves, release: a stroke, a drag of a thumb, a held arrow.
+void slumpTangent();
+void vaxlaModifierare();
+
+// Press, a few moves, release: a stroke, a drag of a thumb, a held arrow. Now and then a key,
+// a modifier or a second button comes in while the button is down.
 void dra(int x1, int y1, int x2, int y2, int b = 0)
 {
     flytta(mellan(x1, x2), mellan(y1, y2));
     kmd(std::string("press ") + knappNamn(b));
+    int andra = -1;
     const int steg = mellan(0, 8);
     for (int i = 0; i < steg; i++) {
-        if (chans(200)) kmd("tick " + tal(mellan(1, 12)));
-        else flytta(mellan(x1 - 4, x2 + 4), mellan(y1 - 4, y2 + 4));
+        const int r = slump(100);
+        if (r < 18) kmd("tick " + tal(mellan(1, 12)));
+        else if (r < 20) slumpTangent();  // seldom: a key nobody reads holds the script up
+        else if (r < 23) vaxlaModifierare();
+        else if (r < 26 && andra < 0) {
+            andra = (b + 1 + slump(2)) % 3;
+            kmd(std::string("press ") + knappNamn(andra));
+        } else flytta(mellan(x1 - 4, x2 + 4), mellan(y1 - 4, y2 + 4));
     }
+    if (andra >= 0 && chans(500)) kmd(std::string("release ") + knappNamn(andra));
     kmd(std::string("release ") + knappNamn(b));
+    if (andra >= 0) kmd(std::string("release ") + knappNamn(andra));
 }
 
 // ==== [SECTION] keys and text
@@ -191,6 +206,14 @@ std::string slumpNamn()
         s += kBokstaver[chans(150) ? slump(62) : slump(26) + (chans(500) ? 26 : 0)];
     if (chans(750)) s += kExt[slump(sizeof kExt / sizeof kExt[0])];
     return s;
+}
+
+// Empties the line editor that a click has just opened: Esc would do it, but where the click
+// missed it would ask to end the program.
+void tomFalt()
+{
+    tangent("end");
+    for (int i = 0; i < 16; i++) tangent("backspace");
 }
 
 void skrivText(const std::string& t)
@@ -345,6 +368,25 @@ void varsomhelst()
     else dra(0, 0, 639, 479, valjKnapp());
 }
 
+// The dialog of "Nytt Projekt": the project file's name in the file manager, now and then a
+// project name of its own, then "Skapa Projekt".
+void nyttProjekt()
+{
+    klickaI(43, 220, 200, 232);
+    tomFalt();
+    std::string namn = slumpNamn();
+    if (chans(700)) namn = namn.substr(0, namn.find('.')) + ".PRJ";
+    skrivText(namn);
+    tangent("enter");
+    if (chans(400)) {
+        klickaI(141, 258, 270, 270);
+        tomFalt();
+        skrivText(slumpNamn());
+        tangent("enter");
+    }
+    klickaKnapp(236, 321, 13);
+}
+
 // A whole errand: a menu, one of its buttons that opens a file dialog or a project dialog, a
 // format, then a file picked from the list or a name typed, and the answer to whatever
 // question follows. Random clicks seldom get that far.
@@ -378,10 +420,7 @@ void arende()
         else arbetsDialog();
     }
     if (a.typ == 1) {
-        klickaI(141, 258, 270, 270);
-        skrivText(slumpNamn());
-        tangent("enter");
-        klickaKnapp(236, 321, 13);
+        nyttProjekt();
     } else if (a.typ == 2) {
         for (int i = slump(4); i > 0; i--) projektHanterare();
         klickaKnapp(chans(500) ? 292 : 37, chans(500) ? 321 : 242, 6);
@@ -390,13 +429,79 @@ void arende()
         dubbelklick(mellan(47, 150), 52 + 10 * slump(slump(10) + 1) + mellan(0, 8));
     } else {
         klickaI(43, 220, 200, 232);
-        tangent("end");
-        for (int i = 0; i < 14; i++) tangent("backspace");
+        tomFalt();
         skrivText(slumpNamn());
         tangent("enter");
     }
     if (chans(700)) tangent("enter");
     if (chans(300)) klickaKnapp(292, 321, 6);
+}
+
+// A long name of letters, for directories and boxes nested deep.
+std::string langtNamn()
+{
+    std::string t;
+    for (int i = mellan(8, 60); i > 0; i--) t += kBokstaver[slump(26) + (chans(300) ? 26 : 0)];
+    return t;
+}
+
+// Down a chain of new directories ("Skapa Katalog" enters the one it made) until the paths
+// grow long, in the file manager of the file menu.
+void djupKatalog()
+{
+    klickaKnapp(365, 420, 14);
+    klickaKnapp(365, 347, 14);
+    for (int i = mellan(3, 40); i > 0; i--) {
+        klickaI(43, 220, 200, 232);
+        tomFalt();
+        skrivText(langtNamn());
+        tangent("enter");
+        klickaKnapp(37, 247, 16);
+        if (chans(100)) filhanterare();
+    }
+    for (int i = slump(6); i > 0; i--) filhanterare();
+    klickaKnapp(292, 321, 6);
+}
+
+// New boxes inside new boxes in the project manager of "Spara Urklipp", after "Nytt Projekt".
+void djupKartong()
+{
+    klickaKnapp(494, 420, 14);
+    if (chans(500)) {
+        klickaKnapp(365, 327, 14);
+        nyttProjekt();
+    }
+    klickaKnapp(494, chans(500) ? 307 : 327, 14);
+    for (int i = mellan(2, 20); i > 0; i--) {
+        klickaI(43, 220, 200, 232);
+        tomFalt();
+        skrivText(chans(800) ? langtNamn().substr(0, 16) : slumpNamn());
+        tangent("enter");
+        klickaKnapp(242, 169, 11);
+        if (chans(200)) klickaKnapp(153, 219, 8);  // a box message's "Okej"
+        dubbelklick(mellan(60, 220), 52 + 10 * slump(3) + mellan(0, 8));
+        if (chans(150)) projektHanterare();
+    }
+    for (int i = slump(4); i > 0; i--) projektHanterare();
+    klickaKnapp(chans(500) ? 231 : 292, 321, 6);
+}
+
+// A long stay in one dialog: a menu button, then many steps inside the work dialog only.
+void langtBesok()
+{
+    huvudMeny();
+    klickaKnapp(chans(500) ? 365 : 494, 287 + 20 * slump(6), 14);
+    for (int i = mellan(10, 60); i > 0; i--) {
+        const int r = slump(100);
+        if (r < 45) arbetsDialog();
+        else if (r < 60) filhanterare();
+        else if (r < 68) projektHanterare();
+        else if (r < 82) slumpTangent();
+        else if (r < 88) skrivText(chans(500) ? slumpNamn() : tal(mellan(0, 300)));
+        else if (r < 94) kmd("tick " + tal(mellan(1, 12)));
+        else dra(29, 17, 353, 341, valjKnapp());
+    }
+    klickaKnapp(chans(500) ? 231 : 292, 321, 6);
 }
 
 // ==== [SECTION] one session
@@ -439,7 +544,10 @@ void enHandling()
     else if (r < 935) tangent("enter");
     else if (r < 950) tangent(prefix() + kNamnTangenter[4 + slump(4)]);
     else if (r < 970) flytta(mellan(0, 639), mellan(0, 479));
-    else arende();
+    else if (r < 990) arende();
+    else if (r < 996) langtBesok();
+    else if (r < 998) djupKatalog();
+    else djupKartong();
 }
 
 int generera(uint64_t seed, uint64_t segment, long n, const char* marks)
@@ -577,6 +685,8 @@ std::vector<std::string> oppnaFiler(pid_t pid)
 int kor(const char* dir, const char* logg, int timeout, char** argv)
 {
     const std::string work = std::string(dir) + "/work", tmp = std::string(dir) + "/tmp";
+    const char* lackor = getenv("MONKEY_LEAKS");
+    const bool folj = lackor == nullptr || std::strcmp(lackor, "1") != 0;  // trace the exit
     const pid_t pid = fork();
     if (pid < 0) {
         std::perror("fork");
@@ -592,11 +702,13 @@ int kor(const char* dir, const char* logg, int timeout, char** argv)
         close(in);
         close(ut);
         setenv("TMPDIR", tmp.c_str(), 1);
-        // LeakSanitizer stops the world with ptrace, which a traced process cannot.
+        // LeakSanitizer stops the world with ptrace, which a traced process cannot: with
+        // MONKEY_LEAKS=1 the run goes untraced (no descriptor check) and leaks are looked for.
         const char* asan = getenv("ASAN_OPTIONS");
         std::string asanOpt = asan != nullptr ? asan : "";
-        setenv("ASAN_OPTIONS", (asanOpt + (asanOpt.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(124);
+        setenv("ASAN_OPTIONS", (asanOpt + (asanOpt.empty() ? "" : ":") +
+                                (folj ? "detect_leaks=0" : "detect_leaks=1")).c_str(), 1);
+        if (folj && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(124);
         if (!begransaSkrivning(dir)) {
             std::fputs("monkey: no Landlock, refusing to run unconfined\n", stderr);
             _exit(123);
@@ -629,7 +741,9 @@ int kor(const char* dir, const char* logg, int timeout, char** argv)
         if (!WIFSTOPPED(status)) continue;
         const int sig = WSTOPSIG(status);
         int skicka = 0;
-        if (forsta && sig == SIGTRAP) {
+        if (!folj) {
+            skicka = sig;
+        } else if (forsta && sig == SIGTRAP) {
             forsta = false;
             ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
         } else if (sig == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXIT) {

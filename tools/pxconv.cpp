@@ -2,8 +2,7 @@
 // and palettes between BMP, PNG, the program's own formats and the text exports (convert), and
 // PX containers from object files and back (pack, unpack). It runs the program's own format
 // code on the headless host without a window; a dialog that would wait for the user ends the
-// run instead. Calls host/, display/, palette/, edit/, files/, project/, settings/, shell/, libpng.
-#include <png.h>
+// run instead. Calls host/, display/, palette/, edit/, files/, project/, settings/, shell/.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "files/disk.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
+#include "files/png.h"
 #include "files/safefile.h"
 #include "files/textexp.h"
 #include "host/host.h"
@@ -294,176 +294,7 @@ int raknaFarger()
     return ant;
 }
 
-// ==== [SECTION] PNG: pngStruct, lasPNG, sparaPNG
-
-// An indexed PNG as read: its size and palette, and the top-left 255 x 255 of its pixels.
-struct pngStruct {
-    int w = 0, h = 0;        // as stored
-    int bitDepth = 0, colorType = 0;
-    int antPal = 0;          // PLTE entries
-    palStruct pal[256] = {}; // 0..63
-    int xLen = 0, yLen = 0;  // the part kept
-    std::vector<uint8_t> px; // xLen x yLen indices, row by row
-};
-
-char pngFelText[200];
-
-void pngFel(png_structp png, png_const_charp msg)
-{
-    snprintf(pngFelText, sizeof pngFelText, "%s", msg);
-    png_longjmp(png, 1);
-}
-void pngVarning(png_structp, png_const_charp) {}
-
-// The read state lives in memory reached through a pointer, so it survives the long jump of
-// a libpng error.
-struct pngLasStruct {
-    FILE* f;
-    png_structp png;
-    png_infop info;
-    uint8_t* rader;  // kept rows, then one row for the rest
-    pngStruct* bild;
-};
-
-// 0 read; 1 refused (the reason in pngFelText).
-int avkodaPNG(pngLasStruct* s)
-{
-    if (setjmp(png_jmpbuf(s->png)))
-        return 1;
-    pngStruct& b = *s->bild;
-    png_init_io(s->png, s->f);
-    png_read_info(s->png, s->info);
-    b.w = (int)png_get_image_width(s->png, s->info);
-    b.h = (int)png_get_image_height(s->png, s->info);
-    b.bitDepth = png_get_bit_depth(s->png, s->info);
-    b.colorType = png_get_color_type(s->png, s->info);
-    if (b.colorType == PNG_COLOR_TYPE_GRAY && b.bitDepth <= 8) {
-        // A grey level is an index into a ramp of greys from black to white.
-        b.antPal = 1 << b.bitDepth;
-        for (int i = 0; i < b.antPal; i++) {
-            const uint8_t v = (uint8_t)(i * 255 / (b.antPal - 1) >> 2);
-            b.pal[i] = {v, v, v};
-        }
-    } else if (b.colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_colorp plte = nullptr;
-        int ant = 0;
-        png_get_PLTE(s->png, s->info, &plte, &ant);
-        b.antPal = ant < 256 ? ant : 256;
-        for (int i = 0; i < b.antPal; i++)
-            b.pal[i] = {(uint8_t)(plte[i].red >> 2), (uint8_t)(plte[i].green >> 2),
-                        (uint8_t)(plte[i].blue >> 2)};
-    } else {
-        snprintf(pngFelText, sizeof pngFelText,
-                 "has neither a palette nor grey levels of 8 bits or fewer; a picture of the "
-                 "program is 256 colours by index");
-        return 1;
-    }
-    if (b.bitDepth < 8)
-        png_set_packing(s->png);
-    const int passes = png_set_interlace_handling(s->png);
-    png_read_update_info(s->png, s->info);
-    const size_t radLangd = png_get_rowbytes(s->png, s->info);
-    b.xLen = b.w < kWinSize ? b.w : kWinSize;
-    b.yLen = b.h < kWinSize ? b.h : kWinSize;
-    s->rader = (uint8_t*)calloc((size_t)b.yLen + 1, radLangd);
-    if (s->rader == nullptr) {
-        snprintf(pngFelText, sizeof pngFelText, "too large");
-        return 1;
-    }
-    for (int p = 0; p < passes; p++)
-        for (int y = 0; y < b.h; y++)
-            png_read_row(s->png, s->rader + (size_t)(y < b.yLen ? y : b.yLen) * radLangd, nullptr);
-    png_read_end(s->png, nullptr);
-    b.px.resize((size_t)b.xLen * b.yLen);
-    for (int y = 0; y < b.yLen; y++)
-        memcpy(&b.px[(size_t)y * b.xLen], s->rader + (size_t)y * radLangd, (size_t)b.xLen);
-    return 0;
-}
-
-int lasPNG(const char* path, pngStruct* bild)
-{
-    pngLasStruct s = {fopen(path, "rb"), nullptr, nullptr, nullptr, bild};
-    if (s.f == nullptr) {
-        snprintf(pngFelText, sizeof pngFelText, "cannot be opened");
-        return 1;
-    }
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
-    s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
-    int result = 1;
-    snprintf(pngFelText, sizeof pngFelText, "cannot be read");
-    if (s.info != nullptr)
-        result = avkodaPNG(&s);
-    png_destroy_read_struct(&s.png, s.info != nullptr ? &s.info : nullptr, nullptr);
-    free(s.rader);
-    fclose(s.f);
-    return result;
-}
-
-// 8-bit file component from the palette's 0..63, as the BMP export makes it (63 -> 255).
-uint8_t filKomponent(uint8_t v) { return (uint8_t)(4 * (v & 63) + (v & 3)); }
-
-struct pngSkrivStruct {
-    FILE* f;
-    png_structp png;
-    png_infop info;
-};
-
-// 0 written; 1 libpng gave up (a write came short).
-int kodaPNG(pngSkrivStruct* s, const rektStruct& r)
-{
-    if (setjmp(png_jmpbuf(s->png)))
-        return 1;
-    const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1;
-    png_init_io(s->png, s->f);
-    png_set_IHDR(s->png, s->info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color plte[256];
-    for (int i = 0; i < 256; i++)
-        plte[i] = {filKomponent(gPal[i].r), filKomponent(gPal[i].g), filKomponent(gPal[i].b)};
-    png_set_PLTE(s->png, s->info, plte, 256);
-    png_write_info(s->png, s->info);
-    uint8_t rad[kWinSize];
-    for (int y = r.y1; y <= r.y2; y++) {
-        gHideMouse();
-        for (int x = r.x1; x <= r.x2; x++)
-            rad[x - r.x1] = (uint8_t)getpixel(x, y);
-        gShowMouse();
-        png_write_row(s->png, rad);
-    }
-    png_write_end(s->png, s->info);
-    return 0;
-}
-
-// The clip and the whole palette as an 8-bit indexed PNG: 0, 1 cannot create, 2 not written.
-int sparaPNG(const char* path)
-{
-    const rektStruct r = visaClip();
-    pngSkrivStruct s = {gCreateFile(path), nullptr, nullptr};
-    if (s.f == nullptr)
-        return 1;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
-    s.info = s.png != nullptr ? png_create_info_struct(s.png) : nullptr;
-    const int fel = s.info == nullptr ? 1 : kodaPNG(&s, r);
-    png_destroy_write_struct(&s.png, s.info != nullptr ? &s.info : nullptr);
-    return gCommitFile(s.f, fel == 0) == 0 ? 0 : 2;
-}
-
-// ==== [SECTION] Reading: bmpMatt, laddaBild, laddaPalett, lasFelText
-
-// Width, height (rows either way) and bits per pixel from the headers of a BMP file that the
-// program's BMP reader has accepted; the reader itself does not hand them out.
-bool bmpMatt(const char* path, int* w, int* h, int* bits)
-{
-    uint8_t b[30];
-    if (!lasBytes(path, 0, b, sizeof b))
-        return false;
-    const int32_t bredd = (int32_t)(lasWord(b + 18) | lasWord(b + 20) << 16);
-    const int32_t hojd = (int32_t)(lasWord(b + 22) | lasWord(b + 24) << 16);
-    *w = bredd;
-    *h = hojd < 0 ? -hojd : hojd;
-    *bits = (int)lasWord(b + 28);
-    return true;
-}
+// ==== [SECTION] Reading: lasFelText, importFelText, laddaBMP, laddaPNG, laddaBild, laddaPalett
 
 // Why a loader of the program refused a file (its result code), in words.
 const char* lasFelText(int typ, int fel)
@@ -484,22 +315,54 @@ const char* lasFelText(int typ, int fel)
     }
 }
 
-// Draws an indexed PNG into the window area with its colours, as the BMP import does, and
-// takes it as the clip.
-void ritaPNG(const pngStruct& b)
+// Why the BMP or PNG import refused a file (the number of its message), in words.
+const char* importFelText(int nr)
 {
-    for (int i = 0; i < b.antPal; i++) {
-        gSetRGB(i, b.pal[i]);
-        gPal[i] = b.pal[i];
+    switch (nr) {
+        case 506: return "cannot be opened or read";
+        case 507: return "bad file header";
+        case 508: return "bad info header (or a layout the reader does not take)";
+        case 509: return "24 bits per pixel";
+        case 510: return "compressed";
+        case 511: return "colour table short";
+        case 512: return "pixel data short";
+        case 527: return "not a PNG";
+        case 528: return "damaged PNG data";
+        case 529: return "interlaced";
+        case 530: return "more than 256 colours";
+        case 531: return "larger than 32767x32767 or 16 MB";
+        default: return "refused";
     }
-    gHideMouse();
-    setfillstyle(SOLID_FILL, 0);
-    bar(kWinX1, kWinY1, kWinX2, kWinY2);
-    for (int y = 0; y < b.yLen; y++)
-        for (int x = 0; x < b.xLen; x++)
-            putpixel(kWinX1 + x, kWinY1 + y, b.px[(size_t)y * b.xLen + x]);
-    gShowMouse();
-    tagClip(kWinX1, kWinY1, b.xLen, b.yLen);
+}
+
+// The window area's top-left part that an import drew, w x h as stored, becomes the clip.
+void taImport(const char* path, int w, int h)
+{
+    const int xLen = w < kWinSize ? w : kWinSize, yLen = h < kWinSize ? h : kWinSize;
+    if (w > kWinSize || h > kWinSize)
+        notis(path, "%dx%d pixels; the top-left %dx%d are taken", w, h, xLen, yLen);
+    tagClip(kWinX1, kWinY1, xLen, yLen);
+}
+
+// The program's BMP import draws the file into the window area and sets its colours; the
+// picture becomes the clip. 0, or 1 after the message.
+int laddaBMP(const char* path, int* w, int* h, int* bits)
+{
+    const int fel = gLasBMPFil(path, w, h, bits);
+    if (fel != 0)
+        return vagra(path, "BMP refused: %d %s", fel, importFelText(fel));
+    taImport(path, *w, *h);
+    return 0;
+}
+
+// Likewise the program's PNG import.
+int laddaPNG(const char* path, pngInfoStruct* info)
+{
+    const int fel = gLasPNGFil(path, info);
+    if (fel != 0)
+        return vagra(path, "PNG refused: %d %s", fel, importFelText(fel));
+    taImport(path, info->width, info->height);
+    return 0;
 }
 
 // A picture file (IMG, PXB, BMP, PNG) into the clip, and for BMP and PNG their colours into
@@ -516,29 +379,12 @@ int laddaBild(const char* path, int typ)
             return fel == 0 ? 0 : vagra(path, "PXB %s", lasFelText(typ, fel));
         }
         case FIL_BMP: {
-            if (!satFilhName(path))
-                return vagra(path, "path too long for the BMP reader");
-            satDialogText(path, "refused by the BMP reader (bad or unsupported header: 1-, 4- or "
-                                "8-bit uncompressed bitmaps only, or damaged colours or pixels)");
-            if (loadBMP() != 0)
-                return vagra(path, "refused by the BMP reader");
             int w, h, bits;
-            if (!bmpMatt(path, &w, &h, &bits))
-                return vagra(path, "cannot be read");
-            if (w > kWinSize || h > kWinSize)
-                notis(path, "%dx%d pixels; the top-left %dx%d are taken", w, h,
-                      w < kWinSize ? w : kWinSize, h < kWinSize ? h : kWinSize);
-            tagClip(kWinX1, kWinY1, w < kWinSize ? w : kWinSize, h < kWinSize ? h : kWinSize);
-            return 0;
+            return laddaBMP(path, &w, &h, &bits);
         }
         case FIL_PNG: {
-            pngStruct b;
-            if (lasPNG(path, &b) != 0)
-                return vagra(path, "PNG %s", pngFelText);
-            if (b.w > kWinSize || b.h > kWinSize)
-                notis(path, "%dx%d pixels; the top-left %dx%d are taken", b.w, b.h, b.xLen, b.yLen);
-            ritaPNG(b);
-            return 0;
+            pngInfoStruct info;
+            return laddaPNG(path, &info);
         }
         default:
             return vagra(path, "is a %s, not a picture (IMG, PXB, BMP or PNG)", filTypNamn[typ]);
@@ -818,10 +664,9 @@ int infoFil(const char* path)
         case FIL_CFG: return infoCFG(path);
         case FIL_TEXT: return infoText(path);
         case FIL_BMP: {
-            if (laddaBild(path, typ) != 0)
-                return kVagrad;
             int w, h, bits;
-            bmpMatt(path, &w, &h, &bits);
+            if (laddaBMP(path, &w, &h, &bits) != 0)
+                return kVagrad;
             char vad[80];
             snprintf(vad, sizeof vad, "BMP %dx%d, %d bit%s per pixel", w, h, bits,
                      bits == 1 ? "" : "s");
@@ -829,15 +674,18 @@ int infoFil(const char* path)
             return 0;
         }
         case FIL_PNG: {
-            pngStruct b;
-            if (lasPNG(path, &b) != 0)
-                return vagra(path, "PNG %s", pngFelText);
-            ritaPNG(b);
-            char vad[100];
-            snprintf(vad, sizeof vad, "PNG %dx%d, %s, %d bit%s per pixel, %d %s", b.w, b.h,
-                     b.colorType == PNG_COLOR_TYPE_GRAY ? "grey" : "indexed", b.bitDepth,
-                     b.bitDepth == 1 ? "" : "s", b.antPal,
-                     b.colorType == PNG_COLOR_TYPE_GRAY ? "grey levels" : "palette entries");
+            pngInfoStruct b;
+            if (laddaPNG(path, &b) != 0)
+                return kVagrad;
+            // The PNG colour types: bit 1 colour, bit 2 alpha, 3 indexed.
+            const char* sort = b.colorType == 3 ? "indexed"
+                             : b.colorType & 2  ? (b.colorType & 4 ? "truecolour with alpha" : "truecolour")
+                                                : (b.colorType & 4 ? "grey with alpha" : "grey");
+            char vad[120];
+            snprintf(vad, sizeof vad, "PNG %dx%d, %s, %d bit%s per %s, %d %s", b.width, b.height,
+                     sort, b.bitDepth, b.bitDepth == 1 ? "" : "s",
+                     b.colorType == 0 || b.colorType == 3 ? "pixel" : "channel", b.antFarger,
+                     b.colorType == 3 ? "palette entries" : "distinct colours");
             infoBild(path, vad);
             return 0;
         }
@@ -969,7 +817,11 @@ int sparaUt(const char* ut, int fmt)
             fel = saveBMP(r.x1, r.y1, r.x2, r.y2);
             break;
         }
-        case UT_PNG: fel = sparaPNG(ut); break;
+        case UT_PNG: {
+            const rektStruct r = visaClip();
+            fel = savePNG(r.x1, r.y1, r.x2, r.y2);
+            break;
+        }
         case UT_IMGTEXT: fel = saveIMGText(); break;
         case UT_PXBTEXT: {
             const rektStruct r = visaClip();
@@ -1013,7 +865,7 @@ int konvertera(const argStruct& a)
         return felArg("--scan and --no-header apply to pxb and pxbtext only");
     if (a.dialekt >= 0 && !text)
         return felArg("--dialect applies to the text exports only");
-    if ((text || fmt == UT_BMP) && !satFilhName(ut))
+    if ((text || fmt == UT_BMP || fmt == UT_PNG) && !satFilhName(ut))
         return felArg("%s: path too long", ut);
 
     startaVard();
@@ -1311,9 +1163,10 @@ const char kHjalp[] =
     "  the reason.\n"
     "\n"
     "convert IN OUT\n"
-    "  IN: a picture (IMG, PXB with extra header, BMP of 1, 4 or 8 bits, PNG with a palette\n"
-    "  or grey levels of up to 8 bits) or a palette (PAL, RGB). Pictures above 255x255 are\n"
-    "  cut to their top-left 255x255. Colours become the palette's 0..63 (byte / 4).\n"
+    "  IN: a picture (IMG, PXB with extra header, BMP of 1, 4 or 8 bits, PNG indexed or of\n"
+    "  at most 256 grey or true colours, not interlaced) or a palette (PAL, RGB). Pictures\n"
+    "  above 255x255 are cut to their top-left 255x255. Colours become the palette's 0..63\n"
+    "  (byte / 4); a PNG without a palette numbers its colours in order of first appearance.\n"
     "  OUT's format follows its extension or --to FMT:\n"
     "    img      .img   BGI-Image, the picture as an image block\n"
     "    pxb      .pxb   PX-Bitmap, raw pixels in a scan order\n"

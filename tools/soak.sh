@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # soak — plays seeded random sessions (tools/monkey.cpp) through the headless program and
 # fails loudly on the first finding: a crash or sanitizer report, an internal error screen
-# (exit status 1), a hang, a descriptor still open at exit, a temporary file left behind.
+# (exit status 1), a hang, a descriptor still open at exit (or, every fourth session, leaked
+# memory), a temporary file left behind.
 #
 #   tools/soak.sh SEED COMMANDS      play COMMANDS commands, 20000 to a session
 #   tools/soak.sh --replay SCRIPT    play one script the same way, in a fresh directory
@@ -14,6 +15,8 @@
 # Uses build-asan (the sanitizer build of .ci/run) when it exists, else build; SOAK_BUILD
 # names another. SOAK_SEGMENT sets the commands per session, SOAK_KEEP=1 keeps every session.
 set -euo pipefail
+# The whole script is read before it runs: editing it meanwhile cannot change a soak under way.
+{
 cd "$(dirname "$0")/.."
 
 if [ -n "${SOAK_BUILD:-}" ]; then BUILD=$SOAK_BUILD
@@ -21,22 +24,33 @@ elif [ -d build-asan ]; then BUILD=build-asan
 else BUILD=build
 fi
 [ -f "$BUILD/build.ninja" ] || [ -f "$BUILD/Makefile" ] || cmake -S . -B "$BUILD" -G Ninja >/dev/null
-cmake --build "$BUILD" --target pixora pixora-monkey pixora-icons pxconv >/dev/null
 BUILD=$(cd "$BUILD" && pwd)
-PIXORA=$BUILD/pixora
-MONKEY=$BUILD/pixora-monkey
-PXCONV=$BUILD/pxconv
+OUT=$(mktemp -d "${TMPDIR:-/tmp}/pixora-soak-XXXXXX")
+mkdir "$OUT/bin"
+# Soaks started side by side share the build directory: one builds at a time, and each plays
+# copies of the programs, which a later build cannot replace under it.
+exec 9>"$BUILD/.soak-lock"
+flock 9
+if ! bygg=$(cmake --build "$BUILD" --target pixora pixora-monkey pixora-icons pxconv 2>&1); then
+    echo "$bygg" | tail -n 30 >&2
+    echo "soak: the build in $BUILD failed" >&2
+    rm -rf "$OUT"
+    exit 1
+fi
+cp "$BUILD/pixora" "$BUILD/pixora-monkey" "$BUILD/pxconv" "$BUILD/PXICONER.PX" "$OUT/bin/"
+exec 9>&-
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-
-OUT=$(mktemp -d "${TMPDIR:-/tmp}/pixora-soak-XXXXXX")
+PIXORA=$OUT/bin/pixora
+MONKEY=$OUT/bin/pixora-monkey
+PXCONV=$OUT/bin/pxconv
 
 # A fresh session directory $1 (box/work, box/tmp, box/mark); the start configuration is the
 # PX.CFG the program writes when it first starts in an empty directory and is ended at once.
 # The sample files give the loaders something to read.
 nyLada() {
     mkdir -p "$1/box/work" "$1/box/tmp" "$1/box/mark"
-    cp "$BUILD/PXICONER.PX" "$1/box/work/"
+    cp "$OUT/bin/PXICONER.PX" "$1/box/work/"
     if [ -f "$OUT/PX.CFG" ]; then cp "$OUT/PX.CFG" "$1/box/work/"; fi
     if [ -d "$OUT/prov" ]; then cp -r "$OUT/prov/." "$1/box/work/"; fi
 }
@@ -56,16 +70,19 @@ gorProver() {
     "$PXCONV" pack "$p/PACK.PX" "$p/BILD.IMG" "$p/BILD.PXB" "$p/PALETT.RGB" 2>/dev/null
     head -c 100 "$p/BILD.IMG" > "$p/KORT.IMG"
     head -c 60 "$p/BILD.BMP" > "$p/KORT.BMP"
-    head -c 500 "$BUILD/PXICONER.PX" > "$p/SKRAP.PAL"
+    head -c 500 "$OUT/bin/PXICONER.PX" > "$p/SKRAP.PAL"
     head -c 1000 "$OUT/PX.CFG" > "$p/KORT.CFG"
     : > "$p/TOM.PXB"
     cp "$p/BILD.IMG" "$p/PALETT.PAL" "$p/MAPP/"
 }
 
-# Plays script $2 in session directory $1; prints what went wrong, if anything.
+# Plays script $2 in session directory $1 with timeout $3; with $4 = leaks the run looks for
+# memory leaks instead of descriptors left open (the two checks exclude each other). Prints
+# what went wrong, if anything.
 spela() {
     local dir=$1 script=$2 tid=$3 svar fel=""
-    svar=$("$MONKEY" run "$dir/box" "$dir/log" "$tid" "$PIXORA" --headless --script "$script" \
+    svar=$(MONKEY_LEAKS=$([ "${4:-}" = leaks ] && echo 1 || echo 0) \
+        "$MONKEY" run "$dir/box" "$dir/log" "$tid" "$PIXORA" --headless --script "$script" \
         --progdir "$dir/box/work") || true
     if [ "$svar" != "status 0" ]; then fel="$svar"; fi
     if grep -qE 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: (Address|Undefined)' "$dir/log"; then
@@ -83,6 +100,11 @@ mkdir -p "$OUT/cfg"
 nyLada "$OUT/cfg"
 printf 'key enter\nkey esc\nkey enter\n' > "$OUT/cfg/script"
 fel=$(spela "$OUT/cfg" "$OUT/cfg/script" 60)
+if grep -q 'no Landlock' "$OUT/cfg/log"; then
+    echo "soak: this kernel has no Landlock, so the sessions cannot be kept to their directory: skipped"
+    rm -rf "$OUT"
+    exit 0
+fi
 if [ -n "$fel" ] || [ "$(stat -c %s "$OUT/cfg/box/work/PX.CFG" 2>/dev/null)" != 8418 ]; then
     echo "soak: the first start gave no configuration: $fel" >&2
     cat "$OUT/cfg/log" >&2
@@ -119,11 +141,12 @@ while [ "$spelade" -lt "$COMMANDS" ]; do
     dir=$OUT/seg$seg
     nyLada "$dir"
     "$MONKEY" gen "$SEED" "$seg" "$n" "$dir/box/mark" > "$dir/script"
-    fel=$(spela "$dir" "$dir/script" $((120 + n / 100)))
+    # Every fourth session looks for memory leaks instead of descriptors.
+    fel=$(spela "$dir" "$dir/script" $((120 + n / 100)) $([ $((seg % 4)) = 3 ] && echo leaks))
     if [ -n "$fel" ]; then
         echo "soak: FINDING with seed $SEED, session $seg ($n commands): $fel" >&2
         echo "soak:   script $dir/script, log $dir/log, files $dir/box" >&2
-        echo "soak:   again: $MONKEY gen $SEED $seg $n > s.txt && tools/soak.sh --replay s.txt" >&2
+        echo "soak:   again: $BUILD/pixora-monkey gen $SEED $seg $n > s.txt && tools/soak.sh --replay s.txt" >&2
         tail -n 40 "$dir/log" >&2
         exit 1
     fi
@@ -143,3 +166,5 @@ while [ "$spelade" -lt "$COMMANDS" ]; do
 done
 echo "soak: seed $SEED: $spelade commands played in $seg sessions ($tidiga ended early), no findings"
 [ "${SOAK_KEEP:-0}" = 1 ] || rm -rf "$OUT"
+exit 0
+}

@@ -3,9 +3,9 @@
 // entries, pixels at offBits, rows bottom-up or top-down) into the window area and the
 // palette; export writes the shown clip and the whole palette as an 8-bit bitmap. The two
 // dialogs offer PNG beside BMP (files/png reads and writes it).
-// Owns importera, loadBMP, exportera, saveBMP, gImpExpName, importFormat, exportFormat.
-// Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/hostname,
-// files/png, files/safefile, settings/diverse.
+// Owns importera, loadBMP, gLasBMPFil, exportera, saveBMP, gImpExpName, importFormat,
+// exportFormat. Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant,
+// files/hostname, files/png, files/safefile, settings/diverse.
 #include "files/bmp.h"
 
 #include <cstdint>
@@ -287,19 +287,13 @@ void filRubrik(char* dst) { gHostTillCP437(dst, kHostNamnLen, gFilhName); }
 
 }  // namespace
 
-// ==== [SECTION] Entry points: loadBMP, saveBMP, importera, exportera
+// ==== [SECTION] Entry points: gLasBMPFil, loadBMP, saveBMP, importera, exportera
 
-int loadBMP()
+int gLasBMPFil(const char* path, int* width, int* height, int* bitCount)
 {
-    char rubrik[kHostNamnLen];
-    filRubrik(rubrik);
-    if (gFilhName[0] == '\0') {
-        g1ValDialog(526, "Okej", rubrik, DLG_ERROR);
-        return 526;
-    }
     gHideMouse();
     int result = 506;
-    FILE* f = fopen(gFilhName, "rb");
+    FILE* f = fopen(path, "rb");
     if (f != nullptr) {
         bmpStruct b;
         result = lasHuvud(f, &b);
@@ -312,6 +306,9 @@ int loadBMP()
             if (result == 0) {
                 for (int i = 0; i < visade; i++)
                     gPal[i] = gTmpPal[i];
+                *width = b.width;
+                *height = b.height;
+                *bitCount = b.bitCount;
             } else {
                 // Nothing of a failed import stays: colours and picture as they were.
                 for (int i = 0; i < visade; i++)
@@ -323,6 +320,19 @@ int loadBMP()
         fclose(f);
     }
     gShowMouse();
+    return result;
+}
+
+int loadBMP()
+{
+    char rubrik[kHostNamnLen];
+    filRubrik(rubrik);
+    if (gFilhName[0] == '\0') {
+        g1ValDialog(526, "Okej", rubrik, DLG_ERROR);
+        return 526;
+    }
+    int width, height, bitCount;
+    const int result = gLasBMPFil(gFilhName, &width, &height, &bitCount);
     if (result != 0)
         g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
     return result;

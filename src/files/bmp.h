@@ -1,7 +1,7 @@
 // bmp — BMP import and export: a 1-, 4- or 8-bit uncompressed Windows bitmap drawn into the
 // current window with its colours, and the clip with the whole palette as an 8-bit bitmap;
 // the two dialogs, which offer PNG (files/png) as their second format.
-// Entry points: importera, loadBMP, exportera, saveBMP; the remembered name gImpExpName and
+// Entry points: importera, loadBMP, gLasBMPFil, exportera, saveBMP; the remembered name gImpExpName and
 // formats importFormat, exportFormat.
 // Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant, files/safefile.
 #pragma once
@@ -20,6 +20,10 @@ void importera();  // the import dialog
 // Imports gFilhName into the window area and the palette: 0, or the number of the error
 // message, which has been shown. A failed import leaves picture and colours as they were.
 int loadBMP();
+// The import of loadBMP for the file path without any dialog: 0 and the picture's width,
+// height (as stored; only the top-left 255 x 255 are drawn) and bits per pixel, or the
+// number of the message that refuses the file (picture and colours then as they were).
+int gLasBMPFil(const char* path, int* width, int* height, int* bitCount);
 void exportera();  // the export dialog (only while a clip exists)
 // The screen rectangle x1..x2 x y1..y2 and the palette as the 8-bit BMP gFilhName: 0, 1
 // cannot create, 2 a write failed; failures offer "Nytt Försök" and leave no file behind.

@@ -1,7 +1,7 @@
 // hostname — file names between the host's file system (UTF-8) and the program's text (code
 // page 437). Names and paths are kept in memory in host form; what is drawn on the screen or
 // typed by the user is code page 437 and is converted here, at the file-system boundary.
-// Entry points: gCP437TillHost, gHostTillCP437, gKortaNamn. Calls nothing but the C library.
+// Entry points: gCP437TillHost, gHostTillCP437, gKortaNamn. Calls host/keymap (the code page).
 #pragma once
 
 constexpr int kHostNamnLen = 256;   // bytes of a buffer for one host name, NUL included

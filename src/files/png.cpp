@@ -3,8 +3,8 @@
 // or truecolour one (alpha dropped) gets a palette of its colours in order of first
 // appearance; only the top-left 255 x 255 pixels are drawn, and only once the whole file has
 // decoded without fault. Export writes the shown clip and the whole palette as 8-bit indexed.
-// Owns loadPNG, savePNG. Calls display/, ui/dialog, palette/, files/filhant, files/hostname,
-// files/safefile, libpng.
+// Owns loadPNG, gLasPNGFil, savePNG. Calls display/, ui/dialog, palette/, files/filhant,
+// files/hostname, files/safefile, libpng.
 #include "files/png.h"
 
 #include <png.h>
@@ -52,9 +52,9 @@ void pngVarning(png_structp, png_const_charp) {}
 
 // A decoded picture: the visible part and the colours it brings.
 struct pngBildStruct {
+    pngInfoStruct info;              // what the header says and the colours it brings
     int xLen, yLen;                  // 1..255: the top-left part shown
     uint8_t pix[kWinSize][kWinSize];  // its palette indices
-    int antFarger;                   // entries 0..antFarger-1 are replaced
     palStruct pal[256];
 };
 
@@ -141,6 +141,7 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b)
         a->fel = PNG_FOR_STOR;
         png_error(png, "too large");
     }
+    b->info = {(int)width, (int)height, png_get_bit_depth(png, info), typ, 0};
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
         a->fel = PNG_INTERLACE;
         png_error(png, "interlaced");
@@ -179,7 +180,7 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b)
             tarRad(png, a, b, (int)y, indexerad, antPal);
     }
     png_read_end(png, nullptr);
-    b->antFarger = indexerad ? antPal : a->antNycklar;
+    b->info.antFarger = indexerad ? antPal : a->antNycklar;
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
 }
@@ -201,10 +202,10 @@ int avkoda(const uint8_t* data, size_t langd)
     return result;
 }
 
-// The whole file gFilhName into data: 0, or 506 cannot open or read, 531 too large.
-int lasFil(std::vector<uint8_t>& data)
+// The whole file path into data: 0, or 506 cannot open or read, 531 too large.
+int lasFil(const char* path, std::vector<uint8_t>& data)
 {
-    FILE* f = fopen(gFilhName, "rb");
+    FILE* f = fopen(path, "rb");
     if (f == nullptr)
         return PNG_OPPNA;
     long langd = -1;
@@ -231,7 +232,7 @@ void visaBild(const pngBildStruct& b)
     viewporttype vp;
     getviewsettings(&vp);
     setviewport(0, 0, getmaxx(), getmaxy(), 0);
-    for (int i = 0; i < b.antFarger; i++) {
+    for (int i = 0; i < b.info.antFarger; i++) {
         if (!lika(b.pal[i], gPal[i]))
             gSetRGB(i, b.pal[i]);
         gPal[i] = b.pal[i];
@@ -296,7 +297,22 @@ int sparaPNGFil(int x1, int y1, int x2, int y2)
 
 }  // namespace
 
-// ==== [SECTION] Entry points: loadPNG, savePNG
+// ==== [SECTION] Entry points: gLasPNGFil, loadPNG, savePNG
+
+int gLasPNGFil(const char* path, pngInfoStruct* info)
+{
+    gHideMouse();
+    std::vector<uint8_t> data;
+    int result = lasFil(path, data);
+    if (result == 0)
+        result = avkoda(data.data(), data.size());
+    if (result == 0) {
+        visaBild(gBild);
+        *info = gBild.info;
+    }
+    gShowMouse();
+    return result;
+}
 
 int loadPNG()
 {
@@ -306,14 +322,8 @@ int loadPNG()
         g1ValDialog(PNG_INGET_NAMN, "Okej", rubrik, DLG_ERROR);
         return PNG_INGET_NAMN;
     }
-    gHideMouse();
-    std::vector<uint8_t> data;
-    int result = lasFil(data);
-    if (result == 0)
-        result = avkoda(data.data(), data.size());
-    if (result == 0)
-        visaBild(gBild);
-    gShowMouse();
+    pngInfoStruct info;
+    const int result = gLasPNGFil(gFilhName, &info);
     if (result != 0)
         g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
     return result;

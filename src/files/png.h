@@ -1,12 +1,23 @@
 // png — PNG import and export beside BMP: an indexed, grey or truecolour PNG drawn into the
 // current window with its colours, and the clip with the whole palette as an 8-bit indexed PNG.
-// Entry points: loadPNG, savePNG (the dialogs are importera and exportera in files/bmp).
+// Entry points: loadPNG, gLasPNGFil, savePNG (the dialogs are importera and exportera in
+// files/bmp).
 // Calls display/, ui/dialog, palette/, files/filhant, files/safefile, libpng.
 #pragma once
 
 // Imports gFilhName into the window area and the palette: 0, or the number of the error
 // message, which has been shown. A failed import leaves picture and colours as they were.
 int loadPNG();
+
+// What an import found in the file: its header and the colours it brought.
+struct pngInfoStruct {
+    int width, height;         // as stored; only the top-left 255 x 255 are drawn
+    int bitDepth, colorType;   // as stored (PNG colour types 0 grey, 2 RGB, 3 indexed, 4, 6)
+    int antFarger;             // palette entries 0..antFarger-1 replaced
+};
+// The import of loadPNG for the file path without any dialog: 0 and *info, or the number of
+// the message that refuses the file (picture and colours then as they were).
+int gLasPNGFil(const char* path, pngInfoStruct* info);
 // The screen rectangle x1..x2 x y1..y2 and the palette as the 8-bit indexed PNG gFilhName:
 // 0, 1 cannot create, 2 a write failed; failures offer "Nytt Försök" and leave no file behind.
 int savePNG(int x1, int y1, int x2, int y2);

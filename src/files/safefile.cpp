@@ -1,12 +1,14 @@
 // safefile — replacing a file safely: a temporary file beside the target is written, flushed
 // to the disk, closed and only then renamed over the target; on any failure it is removed.
-// Owns gCreateFile, gCommitFile, gSafeFileFull. Calls the C library and POSIX only.
+// Owns gCreateFile, gCommitFile and the test faults gSafeFileFull, gSafeFileFullAfter,
+// gSafeFileNoCreate, gSafeFileSpare. Calls the C library (and its cookie streams) and POSIX.
 #include "files/safefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,9 @@
 #include "files/hostname.h"
 
 int gSafeFileFull = 0;
+long gSafeFileFullAfter = 0;
+int gSafeFileNoCreate = 0;
+int gSafeFileSpare = 0;
 
 namespace {
 
@@ -21,7 +26,9 @@ constexpr int kSafeFilAnt = 8;  // streams open at the same time; the writers ne
 
 struct safeFilStruct {
     FILE* f;                      // the stream handed out, none when the slot is free
-    int fd;                       // the temporary file when f writes elsewhere (tests), else -1
+    int fd;                       // the temporary file behind a test stream, else -1
+    long ryms;                    // test stream: bytes the "disk" still takes
+    char testBuf[1];              // test stream: its buffer, one byte
     char tmpPath[kHostPathLen];   // the temporary file
     char path[kHostPathLen];      // the file it replaces
 };
@@ -49,11 +56,59 @@ void syncKatalog(const char* path)
     }
 }
 
+// The test stream of a full disk: the bytes that still fit reach the temporary file, the
+// rest fail as ENOSPC. Reading and seeking go to the file.
+ssize_t fullSkriv(void* c, const char* buf, size_t n)
+{
+    safeFilStruct* s = static_cast<safeFilStruct*>(c);
+    size_t klart = 0;
+    while (klart < n && s->ryms > 0) {
+        const size_t bit = n - klart < (size_t)s->ryms ? n - klart : (size_t)s->ryms;
+        const ssize_t w = write(s->fd, buf + klart, bit);
+        if (w <= 0)
+            return -1;
+        klart += (size_t)w;
+        s->ryms -= w;
+    }
+    if (klart == n)
+        return (ssize_t)n;
+    errno = ENOSPC;
+    return klart > 0 ? (ssize_t)klart : -1;
+}
+
+ssize_t fullLas(void* c, char* buf, size_t n) { return read(static_cast<safeFilStruct*>(c)->fd, buf, n); }
+
+int fullSok(void* c, off64_t* pos, int varifran)
+{
+    const off64_t r = lseek64(static_cast<safeFilStruct*>(c)->fd, *pos, varifran);
+    if (r < 0)
+        return -1;
+    *pos = r;
+    return 0;
+}
+
+int fullStang(void*) { return 0; }  // gCommitFile closes the file itself
+
+// Whether this call of gCreateFile meets the test faults.
+bool felNu()
+{
+    if (gSafeFileFull == 0 && gSafeFileNoCreate == 0)
+        return false;
+    if (gSafeFileSpare > 0) {
+        gSafeFileSpare--;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 FILE* gCreateFile(const char* path)
 {
     if (path == nullptr || path[0] == '\0' || strlen(path) >= (size_t)kHostPathLen)
+        return nullptr;
+    const bool fel = felNu();
+    if (fel && gSafeFileNoCreate != 0)
         return nullptr;
     int slot = 0;
     while (slot < kSafeFilAnt && safeFil[slot].f != nullptr)
@@ -94,11 +149,14 @@ FILE* gCreateFile(const char* path)
     fchmod(fd, mode);
 
     FILE* f;
-    if (gSafeFileFull != 0) {
-        f = fopen("/dev/full", "w+b");
-        if (f != nullptr)
-            setvbuf(f, nullptr, _IONBF, 0);
+    if (fel && gSafeFileFull != 0) {
         s.fd = fd;
+        s.ryms = gSafeFileFullAfter;
+        f = fopencookie(&s, "w+b", cookie_io_functions_t{fullLas, fullSkriv, fullSok, fullStang});
+        // A buffer of one byte: the C library reports the write that meets the full disk as
+        // short, which an unbuffered cookie stream does not.
+        if (f != nullptr)
+            setvbuf(f, s.testBuf, _IOFBF, sizeof s.testBuf);
     } else {
         f = fdopen(fd, "w+b");
         s.fd = -1;
@@ -123,7 +181,9 @@ int gCommitFile(FILE* f, int ok)
         return 1;
     }
     safeFilStruct& s = safeFil[slot];
-    if (ok && fflush(f) != 0)
+    // A write that failed on its way from the buffer leaves the stream's error flag even when
+    // the writer saw its call succeed.
+    if (ok && (fflush(f) != 0 || ferror(f)))
         ok = 0;
     if (ok && fsync(s.fd >= 0 ? s.fd : fileno(f)) != 0)
         ok = 0;

@@ -19,6 +19,13 @@ FILE* gCreateFile(const char* path);
 // file is removed, path stays as it was, and 1 is returned. The stream is closed either way.
 int gCommitFile(FILE* f, int ok);
 
-// Tests only: non-zero makes the streams that gCreateFile hands out write to a full device,
-// unbuffered, so that the first write comes short.
+// Tests only: non-zero makes the streams that gCreateFile hands out write as to a full
+// device once gSafeFileFullAfter bytes have reached the file (0: the first write comes
+// short); the write that crosses the limit comes short.
 extern int gSafeFileFull;
+extern long gSafeFileFullAfter;
+// Tests only: non-zero makes gCreateFile fail, as on a locked disk.
+extern int gSafeFileNoCreate;
+// Tests only: the two faults above spare this many calls of gCreateFile first (a writer of two
+// files whose second one fails); each call counts it down.
+extern int gSafeFileSpare;
