@@ -6,13 +6,10 @@
 // whole file is written.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +34,7 @@
 #include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -45,62 +43,6 @@ namespace {
 
 using Skarm = std::vector<uint8_t>;
 using Bytes = std::string;
-
-struct ScriptEnd {};
-
-// A script played when the program waits for the user; fore runs just before it is fed.
-struct Steg {
-    std::string script;
-    std::function<void()> fore;
-};
-
-std::vector<Steg> steg;      // still to be played
-std::vector<Skarm> skarmar;  // the screen each time the program waited
-
-void endHook()
-{
-    gHideMouse();
-    skarmar.emplace_back(hostVram, hostVram + kScreenW * kScreenH);
-    gShowMouse();
-    if (steg.empty())
-        throw ScriptEnd{};
-    Steg s = steg.front();
-    steg.erase(steg.begin());
-    if (s.fore)
-        s.fore();
-    hostHeadlessFeed(s.script.c_str());
-}
-
-Bytes lasFil(const std::string& path)
-{
-    Bytes b;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    fclose(f);
-    return b;
-}
-
-void skrivFil(const std::string& path, const Bytes& b)
-{
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    ASSERT_EQ(fwrite(b.data(), 1, b.size(), f), b.size());
-    fclose(f);
-}
-
-std::vector<std::string> namnI(const std::string& dir)
-{
-    std::vector<std::string> ut;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = d != nullptr ? readdir(d) : nullptr)
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ut.push_back(e->d_name);
-    if (d != nullptr) closedir(d);
-    std::sort(ut.begin(), ut.end());
-    return ut;
-}
 
 int skillnadWork(const Skarm& a, const Skarm& b)
 {
@@ -166,17 +108,8 @@ protected:
         start = getcwd(b, sizeof b) != nullptr ? b : "";
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         hem = getcwd(b, sizeof b) != nullptr ? b : "";
-        HostOptions opt;
-        opt.headless = true;
-        char why[200];
-        ASSERT_TRUE(hostOpen(opt, why, sizeof why)) << why;
-        hostHeadlessSetEndHook(endHook);
-        int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
-        initgraph(&gd, &gm, "");
+        ASSERT_NO_FATAL_FAILURE(oppnaInprocess(spelaNastaSteg));
         gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
-        gSetNyFont();
-        gInitMouse();
-        gInitKnappEdit();
         gSetStartPalette();
         gInitPal();
         gSetAllRGB();
@@ -212,8 +145,7 @@ protected:
         gCloseAllWindows();
         while (mouseShowFlag >= 0)
             gHideMouse();
-        closegraph();
-        hostClose();
+        stangInprocess();
         EXPECT_EQ(chdir(start.c_str()), 0);
     }
 
@@ -253,7 +185,7 @@ protected:
             uint8_t rec[kObjectRecLen];
             const objectStruct gammalt = {"GAMMAL", PRJ_IMG, 7};
             packObject(rec, &gammalt);
-            skrivFil(fil("PX00000.KRT"), Bytes((const char*)rec, sizeof rec));
+            skrivHelFil(fil("PX00000.KRT"), Bytes((const char*)rec, sizeof rec));
             gInitNyPrjhanterare();
             gInitPrjhanterare(objectStruct{"", kPrjIngenTyp, 0});
             gPrjhObject = {"NYTT", PRJ_IMG, 0};
@@ -311,31 +243,31 @@ protected:
         bool vantadeForMycket = false;  // the writer waited for more than the steps gave
     };
 
-    static Utfall kor(int nr, std::vector<Steg> steps)
+    static Utfall kor(int nr, std::vector<StegStruct> steps)
     {
         Utfall u;
-        steg = std::move(steps);
-        skarmar.clear();
+        stegKvar = std::move(steps);
+        skarmarVidVantan.clear();
         try {
             u.result = skriv(nr);
-        } catch (const ScriptEnd&) {
+        } catch (const SkriptSlut&) {
             u.vantadeForMycket = nr != W_CFG_FIL;
         }
-        u.skarmar = skarmar;
+        u.skarmar = skarmarVidVantan;
         return u;
     }
 
     // The message dialog nr as the dialog module draws it by itself.
     static Skarm meddelande(int nr, const char* knapp2, const char* rubrik)
     {
-        steg = {{"key esc\n", nullptr}};
-        skarmar.clear();
+        stegKvar = {StegStruct("key esc\n")};
+        skarmarVidVantan.clear();
         if (knapp2 == nullptr)
             g2ValDialog(nr, kNyttForsok, rubrik, DLG_ERROR);
         else
             g3ValDialog(nr, kNyttForsok, knapp2, rubrik, DLG_ERROR);
         gSuddaWorkDialog();
-        return skarmar.at(0);
+        return skarmarVidVantan.at(0);
     }
 
     // "Nytt Försök": Enter picks the last of two buttons; of three it is the middle one.
@@ -362,9 +294,9 @@ TEST_F(Faults, EveryWriterSurvivesAFailingDisk)
         const Utfall ok = kor(w.nr, {});
         ASSERT_EQ(ok.result, w.resOk);
         ASSERT_FALSE(ok.vantadeForMycket);
-        const Bytes hel = lasFil(fil(w.fil));
+        const Bytes hel = lasHelFil(fil(w.fil));
         ASSERT_GT(hel.size(), 1u);
-        const Bytes helPX = w.nr == W_PXINFO ? lasFil(fil("UT.PX")) : "";
+        const Bytes helPX = w.nr == W_PXINFO ? lasHelFil(fil("UT.PX")) : "";
 
         struct FelFall {
             const char* namn;
@@ -378,18 +310,18 @@ TEST_F(Faults, EveryWriterSurvivesAFailingDisk)
         for (const FelFall& f : fall) {
             SCOPED_TRACE(f.namn);
             forbered(w.nr);
-            skrivFil(fil(w.fil), kGammal);
-            const std::vector<std::string> fore = namnI(hem);
+            skrivHelFil(fil(w.fil), kGammal);
+            const std::vector<std::string> fore = namnIKatalog(hem);
             gSafeFileNoCreate = f.skapa;
             gSafeFileFull = !f.skapa;
             gSafeFileFullAfter = f.efter;
             gSafeFileSpare = w.spara;
             const int dlg = f.skapa ? w.dlgSkapa : w.dlgSkriv;
-            std::vector<Steg> svar(w.fragor, Steg{"key enter\n", nullptr});
+            std::vector<StegStruct> svar(w.fragor, StegStruct("key enter\n"));
             if (dlg != 0)
-                svar.push_back({"key esc\n", nullptr});
+                svar.emplace_back("key esc\n");
             if (w.nr == W_CFG_FIL)
-                svar.push_back({"key esc\n", nullptr});  // and leave the file dialog
+                svar.emplace_back("key esc\n");  // and leave the file dialog
             const Utfall u = kor(w.nr, svar);
             utanFel();
 
@@ -404,29 +336,29 @@ TEST_F(Faults, EveryWriterSurvivesAFailingDisk)
                 EXPECT_EQ(0, skillnadWork(meddelande(dlg, w.knapp2, w.rubrik), u.skarmar[w.fragor]))
                     << "not dialog " << dlg;
             }
-            EXPECT_EQ(lasFil(fil(w.fil)), kGammal) << "the previous file was touched";
-            EXPECT_EQ(namnI(hem), fore) << "a partial or temporary file was left";
+            EXPECT_EQ(lasHelFil(fil(w.fil)), kGammal) << "the previous file was touched";
+            EXPECT_EQ(namnIKatalog(hem), fore) << "a partial or temporary file was left";
             if (w.nr == W_PXINFO) {
-                EXPECT_EQ(lasFil(fil("UT.PX")), helPX) << "the PX file itself is whole";
+                EXPECT_EQ(lasHelFil(fil("UT.PX")), helPX) << "the PX file itself is whole";
             }
         }
 
         // The disk mended while the dialog stands: "Nytt Försök" writes the whole file.
         if (w.dlgSkriv != 0) {
             forbered(w.nr);
-            skrivFil(fil(w.fil), kGammal);
+            skrivHelFil(fil(w.fil), kGammal);
             gSafeFileFull = 1;
             gSafeFileFullAfter = (long)hel.size() / 2;
             gSafeFileSpare = w.spara;
-            std::vector<Steg> svar(w.fragor, Steg{"key enter\n", nullptr});
-            svar.push_back({nyttForsok(w.knapp2), utanFel});
+            std::vector<StegStruct> svar(w.fragor, StegStruct("key enter\n"));
+            svar.emplace_back(nyttForsok(w.knapp2), utanFel);
             const Utfall u = kor(w.nr, svar);
             utanFel();
             EXPECT_FALSE(u.vantadeForMycket);
             EXPECT_EQ(u.result, w.resOk);
             // The settings menu is polled on until the script ends: one screen more.
             EXPECT_EQ(u.skarmar.size(), w.fragor + (w.nr == W_CFG_FIL ? 2u : 1u));
-            EXPECT_EQ(lasFil(fil(w.fil)), hel) << "the retry did not write the whole file";
+            EXPECT_EQ(lasHelFil(fil(w.fil)), hel) << "the retry did not write the whole file";
         }
     }
 }

@@ -117,11 +117,10 @@ void dubbelklick(int x, int y)
 }
 
 // Press, a few moves, release: a stroke, a drag of a thumb, a held arrow.
-void slumpTangent();
 void vaxlaModifierare();
 
-// Press, a few moves, release: a stroke, a drag of a thumb, a held arrow. Now and then a key,
-// a modifier or a second button comes in while the button is down.
+// Press, a few moves, release: a stroke, a drag of a thumb, a held arrow. Now and then a
+// modifier or a second button comes in while the button is down.
 void dra(int x1, int y1, int x2, int y2, int b = 0)
 {
     flytta(mellan(x1, x2), mellan(y1, y2));
@@ -130,8 +129,9 @@ void dra(int x1, int y1, int x2, int y2, int b = 0)
     const int steg = mellan(0, 8);
     for (int i = 0; i < steg; i++) {
         const int r = slump(100);
+        // No keys: one that nobody reads while the button is down holds the script up for a
+        // long time (the spray can goes on spraying meanwhile).
         if (r < 18) kmd("tick " + tal(mellan(1, 12)));
-        else if (r < 20) slumpTangent();  // seldom: a key nobody reads holds the script up
         else if (r < 23) vaxlaModifierare();
         else if (r < 26 && andra < 0) {
             andra = (b + 1 + slump(2)) % 3;
