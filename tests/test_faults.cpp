@@ -167,8 +167,9 @@ protected:
         for (int y = 0; y < kKlippH; y++)
             for (int x = 0; x < kKlippW; x++)
                 putpixel(kKlippX + x, kKlippY + y, 1 + x + kKlippW * y);
-        gClipImage.size = (uint16_t)imagesize(kKlippX, kKlippY, kKlippX + kKlippW - 1, kKlippY + kKlippH - 1);
-        getimage(kKlippX, kKlippY, kKlippX + kKlippW - 1, kKlippY + kKlippH - 1, gClipImage.ptr);
+        const int x2 = kKlippX + kKlippW - 1, y2 = kKlippY + kKlippH - 1;
+        gClipImage.size = (uint16_t)imagesize(kKlippX, kKlippY, x2, y2);
+        getimage(kKlippX, kKlippY, x2, y2, gClipImage.ptr);
         gClipImage.xLen = kKlippW;
         gClipImage.yLen = kKlippH;
         gShowMouse();

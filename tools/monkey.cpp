@@ -5,17 +5,19 @@
 //       writes a script of COMMANDS commands to stdout, the same for the same SEED and
 //       SEGMENT; with MARKDIR every kMarkSteg-th command is followed by a screenshot
 //       MARKDIR/mNNNNNNN.png and the last one by MARKDIR/end.png, so that the runner can
-//       tell how far a session came that the program ended early.
+//       tell how far a session came that the program ended early. MONKEY_NO_EXIT=1 leaves
+//       out Esc and "Avsluta", so that a session seldom ends before its script.
 //   pixora-monkey run DIR LOG TIMEOUT PROGRAM ARGS...
 //       runs PROGRAM in DIR/work with TMPDIR=DIR/tmp, stdout and stderr to LOG (best outside
-//       DIR, where the program cannot delete it), allowed to write beneath DIR only
-//       (Landlock; MONKEY_ALLOW may name one more directory), killed after TIMEOUT seconds. At its exit it is
-//       stopped (ptrace) and every descriptor it still holds beyond 0-2 is reported; with
-//       MONKEY_LEAKS=1 it runs untraced instead, with LeakSanitizer on.
+//       DIR, where the program cannot delete it), allowed to write beneath DIR only (Landlock;
+//       MONKEY_ALLOW may name one more directory), killed after TIMEOUT seconds. At its exit
+//       it is stopped (ptrace) and every descriptor it still holds beyond 0-2 is reported;
+//       with MONKEY_LEAKS=1 it runs untraced instead, with LeakSanitizer on.
 //       Prints "status N" (or "signal N", "timeout") and "fd N -> TARGET" lines; exits 0
 //       when the program ended with status 0 and held nothing else.
 //   pixora-monkey bmp OUT.BMP
 //       writes a small 8-bit sample picture, from which the runner makes sample files.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <signal.h>
@@ -30,8 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -71,6 +71,7 @@ long antKmd;          // commands written
 long maxKmd;          // commands to write
 std::string markDir;  // where the progress screenshots go, empty for none
 int hallna;           // modifiers held: bit 0 shift, 1 ctrl, 2 alt, 3 caps
+bool utanSlut;        // MONKEY_NO_EXIT=1: no Esc and no "Avsluta", for long sessions
 
 void kmd(const std::string& rad)
 {
@@ -104,10 +105,16 @@ void klicka(int x, int y, int b = 0)
 }
 
 // A point inside a rectangle, inclusive.
-void klickaI(int x1, int y1, int x2, int y2, int b = 0) { klicka(mellan(x1, x2), mellan(y1, y2), b); }
+void klickaI(int x1, int y1, int x2, int y2, int b = 0)
+{
+    klicka(mellan(x1, x2), mellan(y1, y2), b);
+}
 
 // Within a button of len characters at (x, y): its body is (x, y)..(x + len*8 + 8, y + 14).
-void klickaKnapp(int x, int y, int len, int b = 0) { klickaI(x + 1, y + 1, x + len * 8 + 7, y + 13, b); }
+void klickaKnapp(int x, int y, int len, int b = 0)
+{
+    klickaI(x + 1, y + 1, x + len * 8 + 7, y + 13, b);
+}
 
 void dubbelklick(int x, int y)
 {
@@ -116,8 +123,19 @@ void dubbelklick(int x, int y)
     klicka(x, y);
 }
 
-// Press, a few moves, release: a stroke, a drag of a thumb, a held arrow.
-void vaxlaModifierare();
+// Holds a modifier key down, or lets go of one held.
+void vaxlaModifierare()
+{
+    const char* namn[] = {"shift", "ctrl", "alt", "caps"};
+    const int m = slump(4);
+    if (hallna & (1 << m)) {
+        kmd(std::string("free ") + namn[m]);
+        hallna &= ~(1 << m);
+    } else {
+        kmd(std::string("hold ") + namn[m]);
+        hallna |= 1 << m;
+    }
+}
 
 // Press, a few moves, release: a stroke, a drag of a thumb, a held arrow. Now and then a
 // modifier or a second button comes in while the button is down.
@@ -180,7 +198,8 @@ void slumpTangent()
     } else if (r < 86) {
         tangent(std::string(chans(500) ? "ctrl+" : "alt+") + static_cast<char>('a' + slump(26)));
     } else if (r < 90) {
-        const char* svenska[] = {"\xc3\xa5", "\xc3\xa4", "\xc3\xb6", "\xc3\x85", "\xc3\x84", "\xc3\x96"};
+        const char* svenska[] = {"\xc3\xa5", "\xc3\xa4", "\xc3\xb6",
+                                 "\xc3\x85", "\xc3\x84", "\xc3\x96"};
         tangent(svenska[slump(6)]);
     } else {
         tangent("enter");
@@ -222,19 +241,6 @@ void skrivText(const std::string& t)
     kmd("type " + t);
 }
 
-void vaxlaModifierare()
-{
-    const char* namn[] = {"shift", "ctrl", "alt", "caps"};
-    const int m = slump(4);
-    if (hallna & (1 << m)) {
-        kmd(std::string("free ") + namn[m]);
-        hallna &= ~(1 << m);
-    } else {
-        kmd(std::string("hold ") + namn[m]);
-        hallna |= 1 << m;
-    }
-}
-
 // ==== [SECTION] the screen's areas
 
 // The main menu: (365|494, 420|440|460) 14 characters wide; the last one is "Avsluta".
@@ -270,8 +276,8 @@ void arbetsDialog()
     else if (r < 60) klickaI(60, 148, 330, 160);                        // message dialog buttons
     else if (r < 66) klickaKnapp(37, 242 + 20 * slump(4), 16);          // left-hand button column
     else if (r < 72) klickaKnapp(210, 57 + 20 * slump(6), 12);          // format radios
-    else if (r < 78) klickaKnapp(236, 321, 13);                         // "Skapa Projekt", "Skapa PX-Fil"
-    else if (r < 84) klickaKnapp(mellan(40, 200), mellan(42, 142), mellan(8, 20)); // check boxes, radios
+    else if (r < 78) klickaKnapp(236, 321, 13);                         // "Skapa Projekt"
+    else if (r < 84) klickaKnapp(mellan(40, 200), mellan(42, 142), 12); // check boxes, radios
     else if (r < 90) klickaI(45, 42, 333, 114);                         // palette editor grid
     else if (r < 95) klickaI(40, 150, 340, 316);                        // sliders, fields, info
     else dra(40, 42, 340, 316);
@@ -520,6 +526,7 @@ void enHandling()
     const int r = slump(1000);
     if (r < 45) huvudMeny();
     else if (r < 60) tangent(std::string(1, "aprdbAPRDB"[slump(10)]));
+    else if (r < 61 && utanSlut) arbetsDialog();
     else if (r < 61) {
         klickaKnapp(494, 460, 14);  // "Avsluta"
         if (chans(500)) klickaI(126, 149, 176, 159);
@@ -531,6 +538,7 @@ void enHandling()
     else if (r < 510) projektHanterare();
     else if (r < 585) slumpTangent();
     else if (r < 600) skrivText(slumpNamn());
+    else if (r < 603 && utanSlut) klickaKnapp(231, 321, 6);
     else if (r < 603) avbrytMedEsc();
     else if (r < 680) magVy();
     else if (r < 730) ritKommandon();
@@ -556,6 +564,8 @@ int generera(uint64_t seed, uint64_t segment, long n, const char* marks)
     slump64();
     maxKmd = n;
     markDir = marks != nullptr ? marks : "";
+    const char* utan = getenv("MONKEY_NO_EXIT");
+    utanSlut = utan != nullptr && std::strcmp(utan, "1") == 0;
     std::printf("# monkey seed %llu segment %llu, %ld commands\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(segment), n);
     while (antKmd < maxKmd) {
@@ -624,7 +634,8 @@ void larm(int) { tidenSlut = 1; }
 // stays free. Returns false when the kernel has no Landlock.
 bool begransaSkrivning(const char* dir)
 {
-    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    const long abi =
+        syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1) return false;
     uint64_t skriv = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
                      LANDLOCK_ACCESS_FS_REMOVE_FILE | LANDLOCK_ACCESS_FS_MAKE_CHAR |
@@ -650,7 +661,8 @@ bool begransaSkrivning(const char* dir)
         close(under.parent_fd);
     }
     landlock_path_beneath_attr noll{};
-    noll.allowed_access = LANDLOCK_ACCESS_FS_WRITE_FILE | (abi >= 3 ? LANDLOCK_ACCESS_FS_TRUNCATE : 0);
+    noll.allowed_access =
+        LANDLOCK_ACCESS_FS_WRITE_FILE | (abi >= 3 ? LANDLOCK_ACCESS_FS_TRUNCATE : 0);
     noll.parent_fd = open("/dev/null", O_PATH | O_CLOEXEC);
     if (noll.parent_fd >= 0) {
         syscall(SYS_landlock_add_rule, rfd, LANDLOCK_RULE_PATH_BENEATH, &noll, 0);

@@ -13,7 +13,8 @@
 # the program may write beneath that directory only. A session that the program ends early
 # (Esc or "Avsluta" confirmed) counts the commands it played and the next session goes on.
 # Uses build-asan (the sanitizer build of .ci/run) when it exists, else build; SOAK_BUILD
-# names another. SOAK_SEGMENT sets the commands per session, SOAK_KEEP=1 keeps every session.
+# names another. SOAK_SEGMENT sets the commands per session, SOAK_KEEP=1 keeps every session;
+# MONKEY_NO_EXIT=1 (passed on to the generator) makes long sessions possible.
 set -euo pipefail
 # The whole script is read before it runs: editing it meanwhile cannot change a soak under way.
 {
@@ -67,12 +68,21 @@ gorProver() {
     "$PXCONV" convert "$p/BILD.BMP" "$p/PALETT.RGB" 2>/dev/null
     "$PXCONV" convert "$p/BILD.IMG" "$p/BILD.TXT" --to imgtext 2>/dev/null
     "$PXCONV" convert "$p/BILD.PXB" "$p/BILD.C" --to pxbtext 2>/dev/null
+    "$PXCONV" convert "$p/BILD.BMP" "$p/BILD.PNG" 2>/dev/null
     "$PXCONV" pack "$p/PACK.PX" "$p/BILD.IMG" "$p/BILD.PXB" "$p/PALETT.RGB" 2>/dev/null
     head -c 100 "$p/BILD.IMG" > "$p/KORT.IMG"
     head -c 60 "$p/BILD.BMP" > "$p/KORT.BMP"
+    head -c 300 "$p/BILD.PNG" > "$p/KORT.PNG"
+    head -c 400 "$p/PALETT.PAL" > "$p/KORT.PAL"
+    head -c 200 "$p/PALETT.RGB" > "$p/KORT.RGB"
     head -c 500 "$OUT/bin/PXICONER.PX" > "$p/SKRAP.PAL"
     head -c 1000 "$OUT/PX.CFG" > "$p/KORT.CFG"
     : > "$p/TOM.PXB"
+    # A bitmap that claims to be 60000 pixels wide, and a PX-Bitmap whose size words lie.
+    cp "$p/BILD.BMP" "$p/STOR.BMP"
+    printf '\140\352\000\000' | dd of="$p/STOR.BMP" bs=1 seek=18 conv=notrunc 2>/dev/null
+    cp "$p/BILD.PXB" "$p/FEL.PXB"
+    printf '\377\377\377\377' | dd of="$p/FEL.PXB" bs=1 seek=10 conv=notrunc 2>/dev/null
     cp "$p/BILD.IMG" "$p/PALETT.PAL" "$p/MAPP/"
 }
 
@@ -85,13 +95,15 @@ spela() {
         "$MONKEY" run "$dir/box" "$dir/log" "$tid" "$PIXORA" --headless --script "$script" \
         --progdir "$dir/box/work") || true
     if [ "$svar" != "status 0" ]; then fel="$svar"; fi
-    if grep -qE 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer|SUMMARY: (Address|Undefined)' "$dir/log"; then
+    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' \
+        "$dir/log"; then
         fel="$fel${fel:+; }sanitizer report"
     fi
     local kvar
     # The program's own temporaries: a save in progress, a swap file that kept its name, a
     # screenshot in progress. Whatever else the session saved, in TMPDIR too, the user named.
-    kvar=$(find "$dir/box" \( -name '.pxsave-*' -o -name 'pixora-swap-*' -o -name '*.png.??????' \) -print)
+    kvar=$(find "$dir/box" \( -name '.pxsave-*' -o -name 'pixora-swap-*' \
+        -o -name '*.png.??????' \) -print)
     if [ -n "$kvar" ]; then fel="$fel${fel:+; }temporary files left: $(echo $kvar)"; fi
     echo "$fel"
 }
@@ -101,7 +113,7 @@ nyLada "$OUT/cfg"
 printf 'key enter\nkey esc\nkey enter\n' > "$OUT/cfg/script"
 fel=$(spela "$OUT/cfg" "$OUT/cfg/script" 60)
 if grep -q 'no Landlock' "$OUT/cfg/log"; then
-    echo "soak: this kernel has no Landlock, so the sessions cannot be kept to their directory: skipped"
+    echo "soak: no Landlock in this kernel: the sessions cannot be kept to their directory, skipped"
     rm -rf "$OUT"
     exit 0
 fi
@@ -146,7 +158,8 @@ while [ "$spelade" -lt "$COMMANDS" ]; do
     if [ -n "$fel" ]; then
         echo "soak: FINDING with seed $SEED, session $seg ($n commands): $fel" >&2
         echo "soak:   script $dir/script, log $dir/log, files $dir/box" >&2
-        echo "soak:   again: $BUILD/pixora-monkey gen $SEED $seg $n > s.txt && tools/soak.sh --replay s.txt" >&2
+        echo "soak:   again: $BUILD/pixora-monkey gen $SEED $seg $n > s.txt &&" \
+            "tools/soak.sh --replay s.txt" >&2
         tail -n 40 "$dir/log" >&2
         exit 1
     fi
@@ -164,7 +177,8 @@ while [ "$spelade" -lt "$COMMANDS" ]; do
         exit 1
     fi
 done
-echo "soak: seed $SEED: $spelade commands played in $seg sessions ($tidiga ended early), no findings"
+echo "soak: seed $SEED: $spelade commands played in $seg sessions ($tidiga ended early)," \
+    "no findings"
 [ "${SOAK_KEEP:-0}" = 1 ] || rm -rf "$OUT"
 exit 0
 }

@@ -76,7 +76,10 @@ ssize_t fullSkriv(void* c, const char* buf, size_t n)
     return klart > 0 ? (ssize_t)klart : -1;
 }
 
-ssize_t fullLas(void* c, char* buf, size_t n) { return read(static_cast<safeFilStruct*>(c)->fd, buf, n); }
+ssize_t fullLas(void* c, char* buf, size_t n)
+{
+    return read(static_cast<safeFilStruct*>(c)->fd, buf, n);
+}
 
 int fullSok(void* c, off64_t* pos, int varifran)
 {
