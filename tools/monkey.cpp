@@ -217,7 +217,9 @@ std::string slumpNamn()
     if (r < 8) {
         const char* udda[] = {"..", ".", "*.*", "C:", "C:\\", "/", "\\", " ", "a b", "??",
                               "PX.CFG", "PXICONER.PX", "\xc3\xa5\xc3\xa4\xc3\xb6.IMG", "A.B.C",
-                              "NAME.TOOLONG", "PX00001.IMG", "PX00001.KRT", "con", "..\\X"};
+                              "NAME.TOOLONG", "PX00001.IMG", "PX00001.KRT", "con", "..\\X",
+                              "ROR.IMG", "ROR.PAL", "ROR.BMP", "ROR.CFG", "ROR.PRJ",
+                              "/dev/zero", "/dev/urandom", "/proc/self/mem"};
         return udda[slump(sizeof udda / sizeof udda[0])];
     }
     const int len = r < 12 ? mellan(9, 40) : mellan(1, 8);

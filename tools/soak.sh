@@ -57,7 +57,7 @@ nyLada() {
 }
 
 # One file of every format the program reads, made by pxconv from a sample picture, a few
-# broken ones and a sub-directory.
+# broken ones, named pipes and a sub-directory.
 gorProver() {
     local p=$OUT/prov
     mkdir -p "$p/MAPP/UNDER"
@@ -84,6 +84,13 @@ gorProver() {
     cp "$p/BILD.PXB" "$p/FEL.PXB"
     printf '\377\377\377\377' | dd of="$p/FEL.PXB" bs=1 seek=10 conv=notrunc 2>/dev/null
     cp "$p/BILD.IMG" "$p/PALETT.PAL" "$p/MAPP/"
+    # Names the host allows and code page 437 cannot show: bytes that are not UTF-8, a name
+    # far too long for a list row, a blank.
+    cp "$p/BILD.IMG" "$p/$(printf 'A\377\376B.IMG')"
+    cp "$p/BILD.PXB" "$p/$(printf 'L%.0s' $(seq 1 200)).PXB"
+    cp "$p/PALETT.PAL" "$p/med mellanslag.PAL"
+    # Named pipes, which no reader may wait on.
+    mkfifo "$p/ROR.IMG" "$p/ROR.PAL" "$p/ROR.BMP" "$p/ROR.CFG" "$p/ROR.PRJ"
 }
 
 # Plays script $2 in session directory $1 with timeout $3; with $4 = leaks the run looks for

@@ -293,7 +293,7 @@ int gLasBMPFil(const char* path, int* width, int* height, int* bitCount)
 {
     gHideMouse();
     int result = 506;
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f != nullptr) {
         bmpStruct b;
         result = lasHuvud(f, &b);

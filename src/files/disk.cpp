@@ -268,7 +268,7 @@ int laddaFil(const char* fPath, int typ, int arg, int tom)
     if (fPath == nullptr || fPath[0] == '\0')
         return tom;
     gHideMouse();
-    FILE* f = fopen(fPath, "rb");
+    FILE* f = gOpenFile(fPath);
     int result = 1;
     if (f != nullptr) {
         switch (typ) {

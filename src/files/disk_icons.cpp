@@ -55,7 +55,7 @@ int lasIconer(uint8_t** icon) {
     char path[sizeof gIconPath];
     if (gIconPath[0] != '\0') std::snprintf(path, sizeof path, "%s", gIconPath);
     else std::snprintf(path, sizeof path, "%sPXICONER.PX", gProgPath);
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = gOpenFile(path);
     if (!f) return 1;
     int fel = 0;
     char magi[2];

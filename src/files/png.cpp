@@ -205,7 +205,7 @@ int avkoda(const uint8_t* data, size_t langd)
 // The whole file path into data: 0, or 506 cannot open or read, 531 too large.
 int lasFil(const char* path, std::vector<uint8_t>& data)
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f == nullptr)
         return PNG_OPPNA;
     long langd = -1;

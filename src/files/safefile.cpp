@@ -1,6 +1,7 @@
 // safefile — replacing a file safely: a temporary file beside the target is written, flushed
 // to the disk, closed and only then renamed over the target; on any failure it is removed.
-// Owns gCreateFile, gCommitFile and the test faults gSafeFileFull, gSafeFileFullAfter,
+// Readers open through gOpenFile, which takes regular files only. Owns gCreateFile,
+// gCommitFile, gOpenFile and the test faults gSafeFileFull, gSafeFileFullAfter,
 // gSafeFileNoCreate, gSafeFileSpare. Calls the C library (and its cookie streams) and POSIX.
 #include "files/safefile.h"
 
@@ -203,4 +204,24 @@ int gCommitFile(FILE* f, int ok)
     s.f = nullptr;
     s.fd = -1;
     return ok ? 0 : 1;
+}
+
+FILE* gOpenFile(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    // Without O_NONBLOCK the open of a named pipe waits for a writer; what the name is shows
+    // only once it is open.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (f == nullptr)
+        close(fd);
+    return f;
 }

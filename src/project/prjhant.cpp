@@ -195,7 +195,7 @@ void readObjects()
     kartongFil(path, sizeof path, gKartongNr);
     prjh.antObjects = 0;
     gHideMouse();
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = gOpenFile(path);
     if (f != nullptr) {
         uint8_t rec[kObjectRecLen];
         while (prjh.antObjects < kPrjhMaxObj && std::fread(rec, 1, sizeof rec, f) == sizeof rec)

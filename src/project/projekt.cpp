@@ -233,7 +233,7 @@ int saveProjekt(int valTyp)
 
 int lasProjektFil(const char* fName, projektStruct* prj)
 {
-    FILE* f = std::fopen(fName, "rb");
+    FILE* f = gOpenFile(fName);
     if (f == nullptr)
         return 1608;
     char head[kPrjHeadLen];

@@ -50,7 +50,7 @@ void lasPayload(const objectStruct& obj, PXFilStatusStruct* st)
     const int hoppa = infoHeaderLangd(obj.typ);
     gSetPrjhPath(obj);
     *st = {0, 0};
-    std::FILE* f = std::fopen(gPrjhPath, "rb");
+    std::FILE* f = gOpenFile(gPrjhPath);
     if (f == nullptr) {
         st->error = 1;
         return;

@@ -199,7 +199,7 @@ void gLoadStartConfig() {
     char path[sizeof gCfgPath];
     cfgPath(path, sizeof path);
     gHideMouse();
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     const bool fel = f == nullptr || gLoadConfig(f) != 0;
     gShowMouse();
     if (!fel) return;

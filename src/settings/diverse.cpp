@@ -271,7 +271,7 @@ int getCfgFil() {
     }
     int fel = 0;
     gHideMouse();
-    FILE* f = std::fopen(gFilhName, "rb");
+    FILE* f = gOpenFile(gFilhName);
     if (f == nullptr) fel = 1504;
     else if (gLoadConfig(f) != 0) fel = 1505;
     if (fel == 0) {
