@@ -218,11 +218,18 @@ std::string slumpNamn()
         const char* udda[] = {"..", ".", "*.*", "C:", "C:\\", "/", "\\", " ", "a b", "??",
                               "PX.CFG", "PXICONER.PX", "\xc3\xa5\xc3\xa4\xc3\xb6.IMG", "A.B.C",
                               "NAME.TOOLONG", "PX00001.IMG", "PX00001.KRT", "con", "..\\X",
-                              "ROR.IMG", "ROR.PAL", "ROR.BMP", "ROR.CFG", "ROR.PRJ",
                               "/dev/zero", "/dev/urandom", "/proc/self/mem"};
         return udda[slump(sizeof udda / sizeof udda[0])];
     }
-    const int len = r < 12 ? mellan(9, 40) : mellan(1, 8);
+    if (r < 20) {
+        // The sample files tools/soak.sh puts in the session's directory, pipes among them.
+        const char* prov[] = {"BILD.IMG", "BILD.PXB", "BILD.BMP", "BILD.PNG", "PALETT.PAL",
+                              "PALETT.RGB", "PACK.PX", "KORT.IMG", "KORT.PAL", "FEL.PXB",
+                              "STOR.BMP", "TOM.PXB", "PX.CFG", "KORT.CFG", "MAPP/BILD.IMG",
+                              "ROR.IMG", "ROR.PAL", "ROR.BMP", "ROR.CFG", "ROR.PRJ"};
+        return prov[slump(sizeof prov / sizeof prov[0])];
+    }
+    const int len = r < 24 ? mellan(9, 40) : mellan(1, 8);
     for (int i = 0; i < len; i++)
         s += kBokstaver[chans(150) ? slump(62) : slump(26) + (chans(500) ? 26 : 0)];
     if (chans(750)) s += kExt[slump(sizeof kExt / sizeof kExt[0])];
@@ -376,6 +383,31 @@ void varsomhelst()
     else dra(0, 0, 639, 479, valjKnapp());
 }
 
+// Esc leaves a dialog, but in the main menu it asks whether to end the program: most times the
+// question is answered "Avbryt" at once (a click there that lands in the magnified view when
+// no question came), so that a session seldom ends before its script does.
+void avbrytMedEsc()
+{
+    tangent("esc");
+    if (chans(900)) klickaI(126, 149, 176, 159);
+}
+
+// Random steps leave the program inside some dialog most of the time; an errand mostly starts
+// from the main menu: Esc out of up to three dialogs, each time with the question of the main
+// menu answered "Avbryt" (without Esc, only "Avbryt" buttons are clicked).
+void tillHuvudmenyn()
+{
+    if (chans(200)) return;
+    for (int i = 0; i < 3; i++) {
+        if (utanSlut) {
+            klickaKnapp(231, 321, 6);
+        } else {
+            tangent("esc");
+            klickaI(126, 149, 176, 159);
+        }
+    }
+}
+
 // The dialog of "Nytt Projekt": the project file's name in the file manager, now and then a
 // project name of its own, then "Skapa Projekt".
 void nyttProjekt()
@@ -405,14 +437,16 @@ struct arendeStruct {
 };
 const arendeStruct kArenden[] = {
     {0, 494, 287, 0}, {0, 494, 307, 0}, {0, 494, 327, 0}, {0, 494, 347, 0}, {0, 494, 367, 0},
-    {0, 494, 387, 0}, {0, 365, 347, 0}, {0, 365, 287, 0}, {0, 365, 307, 0},
+    {0, 494, 387, 0}, {0, 365, 347, 0},
     {1, 365, 287, 0}, {1, 365, 327, 1}, {1, 365, 327, 1}, {1, 494, 287, 2}, {1, 494, 307, 2},
-    {1, 494, 327, 2}, {1, 494, 367, 2}, {1, 365, 367, 2}, {1, 365, 307, 0},
-    {3, 494, 287, 0}, {3, 494, 307, 0}, {3, 365, 327, 0}, {3, 365, 307, 0},
+    {1, 494, 327, 2}, {1, 494, 367, 2}, {1, 365, 367, 2},
+    {3, 494, 287, 0}, {3, 494, 307, 0},
 };
 
 void arende()
 {
+    skript += "# errand\n";
+    tillHuvudmenyn();
     // Saving the clip needs one: copy (or cut) a rectangle of the view first.
     if (chans(300)) {
         const int y = chans(800) ? 400 : 436;  // copy above cut
@@ -440,6 +474,7 @@ void arende()
         tomFalt();
         skrivText(slumpNamn());
         tangent("enter");
+        if (chans(600)) klickaKnapp(292, 321, 6);
     }
     if (chans(700)) tangent("enter");
     if (chans(300)) klickaKnapp(292, 321, 6);
@@ -457,6 +492,7 @@ std::string langtNamn()
 // grow long, in the file manager of the file menu.
 void djupKatalog()
 {
+    tillHuvudmenyn();
     klickaKnapp(365, 420, 14);
     klickaKnapp(365, 347, 14);
     for (int i = mellan(3, 40); i > 0; i--) {
@@ -474,6 +510,7 @@ void djupKatalog()
 // New boxes inside new boxes in the project manager of "Spara Urklipp", after "Nytt Projekt".
 void djupKartong()
 {
+    tillHuvudmenyn();
     klickaKnapp(494, 420, 14);
     if (chans(500)) {
         klickaKnapp(365, 327, 14);
@@ -497,6 +534,7 @@ void djupKartong()
 // A long stay in one dialog: a menu button, then many steps inside the work dialog only.
 void langtBesok()
 {
+    tillHuvudmenyn();
     huvudMeny();
     klickaKnapp(chans(500) ? 365 : 494, 287 + 20 * slump(6), 14);
     for (int i = mellan(10, 60); i > 0; i--) {
@@ -513,15 +551,6 @@ void langtBesok()
 }
 
 // ==== [SECTION] one session
-
-// Esc leaves a dialog, but in the main menu it asks whether to end the program: most times the
-// question is answered "Avbryt" at once (a click there that lands in the magnified view when
-// no question came), so that a session seldom ends before its script does.
-void avbrytMedEsc()
-{
-    tangent("esc");
-    if (chans(900)) klickaI(126, 149, 176, 159);
-}
 
 void enHandling()
 {
@@ -551,9 +580,9 @@ void enHandling()
     else if (r < 865) vaxlaModifierare();
     else if (r < 900) kmd("tick " + tal(mellan(1, 12)));
     else if (r < 903) kmd("tick " + tal(mellan(50, 500)));
-    else if (r < 935) tangent("enter");
-    else if (r < 950) tangent(prefix() + kNamnTangenter[4 + slump(4)]);
-    else if (r < 970) flytta(mellan(0, 639), mellan(0, 479));
+    else if (r < 925) tangent("enter");
+    else if (r < 940) tangent(prefix() + kNamnTangenter[4 + slump(4)]);
+    else if (r < 950) flytta(mellan(0, 639), mellan(0, 479));
     else if (r < 990) arende();
     else if (r < 996) langtBesok();
     else if (r < 998) djupKatalog();

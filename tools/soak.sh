@@ -135,7 +135,9 @@ gorProver
 if [ "${1:-}" = "--replay" ]; then
     [ $# -eq 2 ] || { echo "usage: tools/soak.sh --replay SCRIPT" >&2; exit 2; }
     nyLada "$OUT/replay"
-    fel=$(spela "$OUT/replay" "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")" 600)
+    # A session's progress screenshots went to its own directory, which this run may not touch.
+    grep -vE '^screenshot .*/mark/(m[0-9]+|end)\.png$' "$2" > "$OUT/replay/script" || true
+    fel=$(spela "$OUT/replay" "$OUT/replay/script" 600)
     if [ -n "$fel" ]; then
         echo "soak: replay of $2: $fel (kept in $OUT/replay, log $OUT/replay/log)"
         exit 1
