@@ -614,6 +614,48 @@ TEST(WindowProgramTest, StartWindowAndViewDrags)
     }
 }
 
+// Each window draws the clear bits of a pattern in its own background colour ("BFärg"), after
+// it has been switched to, opened or become current by closing another. The real program:
+// window A gets background colour 4 and B colour 9 in the palette editor; then a filled
+// rectangle with the horizontal-stripe pattern is drawn in the window that ends up current.
+TEST(WindowProgramTest, CurrentWindowsBackgroundColourFillsThePatternGaps)
+{
+    const std::string ritval = "click 375 445\n", arkiv = "click 375 425\n";
+    auto bfarg = [&](int c) {
+        return ritval + "click 375 372\nclick 250 276\nkey esc\ntype " + std::to_string(c) +
+               "\nkey enter\nclick 300 328\n";
+    };
+    const std::string randigt = ritval + "click 375 352\nclick 134 55\nclick 300 328\n";
+    const std::string nytt = arkiv + "click 375 292\n";
+    const std::string tvaFonster = randigt + bfarg(4) + nytt + bfarg(9);
+    struct Case { const char* namn; std::string script; int gap; };
+    const Case cases[] = {
+        {"back to A", tvaFonster + clickWin(0), 4},
+        {"B closed", tvaFonster + arkiv + "click 375 312\nclick 225 154\n", 4},
+        {"C opened from A", tvaFonster + clickWin(0) + nytt, 4},
+        {"A closed, B current", tvaFonster + clickWin(0) + arkiv + "click 375 312\nclick 225 154\n",
+         9},
+    };
+    // The rectangle (2,2)-(12,12) of window cells, drawn with the left button's white.
+    const std::string rekt = "key #\nmove 52 36\npress\nmove 132 116\nrelease\nmove 100 450\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.namn);
+        TempDir dir;
+        Shot s = runAndShoot(c.script + rekt, dir);
+        if (s.px.empty())
+            continue;
+        int gaps = 0, andra = 0;
+        for (int y = 3; y <= 11; y++)
+            for (int x = 3; x <= 11; x++) {
+                const int p = s.at(kWinX1 + x, kWinY1 + y);
+                gaps += p == c.gap;
+                andra += p != c.gap && p != 15;
+            }
+        EXPECT_GT(gaps, 0);
+        EXPECT_EQ(andra, 0) << "gaps in another colour";
+    }
+}
+
 TEST(WindowProgramTest, NoSwapFileIsLeftWhenTheProgramEnds)
 {
     TempDir dir, swap;

@@ -79,6 +79,16 @@ void ritaWindowRam()
     gShowMouse();
 }
 
+// The graphics device draws the clear bits of patterns and the background of text and of
+// foreground-only images in the background colour it was handed last; it must be the current
+// window's.
+void satBCol()
+{
+    setcolor(gBCol);
+    setwritemode(0xF8);
+    setwritemode(0x98);
+}
+
 void ritaPosIndLinjer(int col)
 {
     setcolor(col);
@@ -281,6 +291,7 @@ void loadWindow()
             gRitaWindow();
             gRitaNyPalUsed();
             gSetBlockNr(gPalUsedBlockNr);
+            satBCol();
             gShowMouse();
             return;
         }
@@ -290,6 +301,7 @@ void loadWindow()
     gHideMouse();
     fillWinArea();
     gGetWindow();
+    satBCol();
     gShowMouse();
 }
 
@@ -364,6 +376,7 @@ int gInitNewWindow()
     fillWinArea();
     gGetWindow();
     gRitaMagnify(gWinX, gWinY);
+    satBCol();
     gShowMouse();
     return 1;
 }
