@@ -13,6 +13,7 @@
 
 #include "display/graph.h"
 #include "display/mouse.h"
+#include "edit/kontur.h"
 #include "edit/magnify.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
@@ -478,28 +479,62 @@ TEST_F(MagnifyEditLoop, DraggedCopyPastTheEdgeScrollsAndStaysInTheWindow) {
     EXPECT_EQ(gClipImage.yLen, 25);
 }
 
-TEST_F(MagnifyEditLoop, TextNearTheRightEdgeIsPulledBackToFit) {
-    std::strcpy(gTextStyle.txt, "AB");
-    gTextStyle.xLen = (int16_t)(textwidth(gTextStyle.txt) - 1);
-    gTextStyle.yLen = (int16_t)textheight(gTextStyle.txt);
-    gMoveWinPosInd(215, 0);
-    doRKommando(14, 0);
-    spelaVyn(flytta(250 - 215, 30) + "press\nrelease\n" + kBort);
-    std::vector<uint8_t> fick(kWinSize * kWinSize);
-    for (int y = 0; y < kWinSize; y++)
-        for (int x = 0; x < kWinSize; x++) fick[y * kWinSize + x] = wpx(x, y);
+// Text placed near the right edge is moved left so that its last column is the window's last,
+// 254: the outline under the pointer, the text stamped where the stroke starts (the pointer
+// jumps onto the corrected cell) and the text stamped as the stroke reaches the edge. An
+// underscore fills all eight columns of its cell, so a text one column too far loses one.
+TEST_F(MagnifyEditLoop, TextAtTheRightEdgeEndsAtTheLastColumn) {
+    struct Fall {
+        const char* namn;
+        const char* txt;
+        std::string script;         // with the view at (215,0)
+        std::vector<int> stampar;   // x of each text stamped at row 30, in white
+        int kontur;                 // x of the outline at row 30, -1 none
+        int pekarCell;              // the window column the pointer is over at the end, -1 any
+    };
+    const Fall fall[] = {
+        {"outline under the pointer", "_", flytta(254 - 215, 30), {}, 247, -1},
+        {"pressed at the edge", "_", flytta(254 - 215, 30) + "press\nrelease\n", {247}, -1, 247},
+        {"two letters pressed near the edge", "AB", flytta(250 - 215, 30) + "press\nrelease\n",
+         {239}, -1, 239},
+        {"dragged to the edge", "_",
+         flytta(220 - 215, 30) + "press\n" + flytta(254 - 215, 30) + "release\n", {220, 247}, -1,
+         -1},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.namn);
+        ruta(0, 0, kWinSize - 1, kWinSize - 1, 0);
+        std::strcpy(gTextStyle.txt, f.txt);
+        gTextStyle.xLen = (int16_t)(textwidth(gTextStyle.txt) - 1);
+        gTextStyle.yLen = (int16_t)textheight(gTextStyle.txt);
+        gMoveWinPosInd(215, 0);
+        doRKommando(14, 0);
+        spelaVyn(f.script);
+        if (f.pekarCell >= 0) {
+            EXPECT_EQ(gMx, (f.pekarCell - 215) * kMagPitch + kMagX1 + 4);
+        }
+        if (f.kontur < 0) spelaVyn(kBort);
+        std::vector<uint8_t> fick(kWinSize * kWinSize);
+        for (int y = 0; y < kWinSize; y++)
+            for (int x = 0; x < kWinSize; x++) fick[y * kWinSize + x] = wpx(x, y);
+        const int col = konturCol;
+        if (f.kontur >= 0) spelaVyn(kBort);  // takes the outline away before the next case
 
-    setfillstyle(SOLID_FILL, 0);
-    bar(kWinX1, kWinY1, kWinX2, kWinY2);
-    setviewport(kWinX1, kWinY1, kWinX2, kWinY2, 1);
-    setcolor(kVit);
-    setwritemode(0x88);
-    outtextxy(kWinSize - gTextStyle.xLen, 30, "AB");
-    setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
-    std::vector<uint8_t> vantat(kWinSize * kWinSize);
-    for (int y = 0; y < kWinSize; y++)
-        for (int x = 0; x < kWinSize; x++) vantat[y * kWinSize + x] = wpx(x, y);
-    EXPECT_EQ(skillnad(fick, vantat), "");
+        std::vector<uint8_t> sparad(hostVram, hostVram + kScreenW * kScreenH);
+        ruta(0, 0, kWinSize - 1, kWinSize - 1, 0);
+        setviewport(kWinX1, kWinY1, kWinX2, kWinY2, 1);
+        setwritemode(0x88);
+        setcolor(kVit);
+        for (int x : f.stampar) outtextxy(x, 30, f.txt);
+        setcolor(col);
+        if (f.kontur >= 0) outtextxy(f.kontur, 30, f.txt);
+        setviewport(0, 0, kScreenW - 1, kScreenH - 1, 0);
+        std::vector<uint8_t> vantat(kWinSize * kWinSize);
+        for (int y = 0; y < kWinSize; y++)
+            for (int x = 0; x < kWinSize; x++) vantat[y * kWinSize + x] = wpx(x, y);
+        std::memcpy(hostVram, sparad.data(), sparad.size());
+        EXPECT_EQ(skillnad(fick, vantat), "");
+    }
 }
 
 TEST_F(MagnifyEditLoop, NothingIsRedrawnWhileNothingChanges) {

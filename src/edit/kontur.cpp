@@ -125,7 +125,7 @@ void gRitaTextKontur(int x, int y) {
     txt[kTextMaxLen] = '\0';
     borjaKontur();
     setwritemode(0x80 + ((gTextStyle.mode & ~7) | XOR_PUT));
-    x = dragTillbaka(x, gTextStyle.xLen);
+    x = dragTillbaka(x, gTextStyle.xLen + 1);  // xLen is the text's width less one
     y = dragTillbaka(y, gTextStyle.yLen);
     outtextxy(x, y, txt);
     gRitaMagnify(gWinX, gWinY);

@@ -87,7 +87,7 @@ bool kantStorlek(int k, int* w, int* h) {
         *h = gKlippMetod.yLen;
         break;
     case 3:
-        *w = gTextStyle.xLen;
+        *w = gTextStyle.xLen + 1;  // xLen is the text's width less one
         *h = gTextStyle.yLen;
         break;
     default:
