@@ -205,4 +205,37 @@ TEST_F(IconsTest, UnusableFileGivesNoticeAndRunWithoutIcons) {
     }
 }
 
+// A PX.CFG may hold light picture colours in the entries the interface shares (after a BMP
+// import, say); the notice still shows black text on the grey face, and the picture's own
+// colours come back once "PX Färger" is switched off.
+TEST_F(IconsTest, NoticeIsDrawnInTheInterfaceColoursWhateverPXCFGHolds) {
+    std::ifstream in(startConfigFile(), std::ios::binary);
+    std::string cfg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(cfg.size(), 8418u);
+    for (int c : {0, 253, 254, 255}) cfg.replace(3 * c, 3, "\x3F\x3F\x3F");
+    TempDir dir;
+    std::ofstream(dir.file("PX.CFG"), std::ios::binary) << cfg;
+    const std::string notis = dir.file("notis.png"), efter = dir.file("efter.png");
+    const RunResult r = runPixora("move 100 100\nscreenshot " + notis +
+                                      "\nkey enter\nclick 101 375\nmove 600 470\nscreenshot " +
+                                      efter + "\n",
+                                  dir.path, "", "", false);
+    ASSERT_EQ(0, r.status) << r.output;
+    Shot n, s;
+    ASSERT_TRUE(readShot(notis, n));
+    ASSERT_TRUE(readShot(efter, s));
+    EXPECT_TRUE(visarText(n, 201, 190, "Kunde ej l\x84sa Pixoras")) << "notice 401";
+    const int grans[4][2] = {{0, 0}, {253, 130}, {254, 162}, {255, 255}};  // 8-bit grey
+    for (const auto& g : grans)
+        for (int k = 0; k < 3; k++) EXPECT_EQ(g[1], n.pal[g[0]][k]) << "entry " << g[0];
+    int andra = 0;
+    for (int y = kBoxY1; y <= kBoxY2; y++)
+        for (int x = kBoxX1; x <= kBoxX2; x++) {
+            const int p = n.at(x, y);
+            andra += p != 0 && p != 253 && p != 254 && p != 255;
+        }
+    EXPECT_EQ(0, andra) << "the notice uses the interface's entries only";
+    for (int k = 0; k < 3; k++) EXPECT_EQ(255, s.pal[0][k]) << "the picture's own colour 0";
+}
+
 }  // namespace

@@ -385,6 +385,9 @@ void gInitDialog(int txtNr)
     // hidden; the matching hide follows the wait.
     gShowMouse();
     gSetAllRGB();
+    // Before the palette has started, the shared entries of gPal hold the picture's own colours
+    // from PX.CFG, light ones too; the notice is drawn in them, so they show the interface's.
+    for (const fargerStruct& f : pxFarger) bytRGB(f.colNum, f.RGB.r, f.RGB.g, f.RGB.b);
     for (;;) {
         if (gCheckKnappar(knapp, 1) == 0)
             break;
