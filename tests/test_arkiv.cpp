@@ -449,6 +449,29 @@ TEST_F(Arkiv, PaletteLoadAsksFirstWhenTheOptionIsOn)
     EXPECT_EQ(1, gPXBildColFunc) << "PX F\x84rger as it was";
 }
 
+// A palette file carries a background colour; once loaded it is the one the device draws
+// pattern gaps in, not the one handed over before.
+TEST_F(Arkiv, LoadedPaletteBackgroundColourFillsThePatternGaps)
+{
+    gBCol = 9;
+    ASSERT_EQ(0, gSavePAL("p.PAL"));
+    gBCol = 4;
+    setcolor(4);
+    setwritemode(0xF8);
+    ASSERT_EQ(0, gLoadPAL("p.PAL"));
+    EXPECT_EQ(9, gBCol);
+    static const char kRander[8] = {'\xff', 0, '\xff', 0, '\xff', 0, '\xff', 0};
+    setviewport(0, 0, kScreenW - 1, kScreenH - 1, 1);
+    setfillpattern(kRander, 15);
+    setwritemode(0x40);
+    bar(kWinX1, kWinY1, kWinX1 + 7, kWinY1 + 7);
+    int gap = -1;
+    for (int y = kWinY1; y <= kWinY1 + 7 && gap < 0; y++)
+        if (getpixel(kWinX1, y) != 15)
+            gap = (int)getpixel(kWinX1, y);
+    EXPECT_EQ(9, gap);
+}
+
 // ---- [SECTION] file operations, in process
 
 TEST_F(Arkiv, CreatedDirectoryIsEnteredAndDeletedFromItsParent)

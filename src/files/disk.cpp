@@ -234,6 +234,12 @@ int lasPAL(FILE* f)
     satPal(scratch, (int)antColors);
     const unsigned bCol = lasWord(head + 9);
     gBCol = (int16_t)(bCol >= 256 ? 255 : bCol);
+    // The device draws pattern gaps and text backgrounds in the colour it was handed last.
+    const int farg = getcolor();
+    setcolor(gBCol);
+    setwritemode(0xF8);
+    setwritemode(0x98);
+    setcolor(farg);
     gAntPalUsedBlock = (uint8_t)antBlock;
     gPalUsedBlockNr = head[8] < antBlock ? head[8] : (uint8_t)(antBlock - 1);
     pos = 3 * antColors;
