@@ -1,38 +1,69 @@
-# Two commands set everything up on a fresh Debian machine:
-#   make run      installs what is missing, builds and starts Pixora Pro
-#   make test     installs what is missing, builds and runs the whole test suite
-# and a third puts it on the machine like any desktop program:
-#   make install  builds and installs under PREFIX (default /usr/local); DESTDIR stages it
-# make docs regenerates the user guide's screenshots from their scripts in docs/shots.
-BUILD  ?= build
-JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
-PREFIX ?= /usr/local
+# make          builds Pixora Pro (and its tests and benchmarks when GoogleTest and Google
+#               Benchmark are installed); installs nothing
+# make run      installs what building and running need, builds and starts Pixora Pro
+# make test     installs what the tests need as well, builds and runs the whole test suite
+# make package  builds the Debian package pixora_<version>_<arch>.deb in build-package/
+# make install  builds and installs under PREFIX (default /usr/local); DESTDIR stages it
+# make bench    measures the program into docs/PERFORMANCE.md
+# make docs     regenerates the user guide's screenshots from their scripts in docs/shots
+# Packages come from apt-get (tools/install-deps.sh), with sudo when not root.
+BUILD   ?= build
+PKGDIR  ?= build-package
+INSTDIR ?= build-install
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX  ?= /usr/local
+# ON or OFF; empty: ON when the library is installed.
+TESTS   ?=
+BENCH   ?=
 
-.PHONY: run test build deps bench docs install clean
+.PHONY: all build run test bench docs package install clean
 
-deps:
-	@sh tools/install-deps.sh
+all: build
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	       -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+build:
+	@t='$(TESTS)'; [ -n "$$t" ] || { pkg-config --exists gtest && t=ON || t=OFF; }; \
+	 b='$(BENCH)'; [ -n "$$b" ] || { pkg-config --exists benchmark && b=ON || b=OFF; }; \
+	 cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	       -DPIXORA_TESTS=$$t -DPIXORA_BENCH=$$b >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run:
+	@sh tools/install-deps.sh run
+	@$(MAKE) --no-print-directory build
 	@sh tools/run.sh $(BUILD)
 
-test: build
+test:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory build TESTS=ON BENCH=ON
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory build BENCH=ON
 	@bash tools/measure.sh $(BUILD) docs/PERFORMANCE.md
 
 docs: build
 	@sh tools/make-docs.sh $(BUILD)
 
-# The program knows where it is installed, so PREFIX is given when it is built.
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+# The package and the install have build directories of their own: the program knows where
+# it is installed, so the prefix is built into it, and the build for make run and make test
+# keeps its own. Both builds are RelWithDebInfo, as the suite runs it, and stripped when
+# installed; the package is built with Debian's hardening flags.
+package:
+	@sh tools/install-deps.sh package
+	@cmake -S . -B $(PKGDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	       -DPIXORA_TESTS=OFF -DPIXORA_BENCH=OFF \
+	       -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	       -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(PKGDIR) -j $(JOBS)
+	@cd $(PKGDIR) && cpack -G DEB
+
+install:
+	@sh tools/install-deps.sh run
+	@cmake -S . -B $(INSTDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	       -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DPIXORA_TESTS=OFF -DPIXORA_BENCH=OFF >/dev/null
+	@cmake --build $(INSTDIR) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(INSTDIR) --strip
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) $(PKGDIR) $(INSTDIR) build-asan build-fuzz

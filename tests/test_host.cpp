@@ -139,6 +139,23 @@ TEST_F(HostTest, ScriptFileIsReadAtOpen) {
     EXPECT_EXIT(hostOpen(opt, why, sizeof why), ::testing::ExitedWithCode(2), "script line 3: ");
 }
 
+// The tests, like pxconv, are built without the window backend: asking for a window fails
+// with a reason, and the host is left closed rather than half open.
+TEST_F(HostTest, WindowIsRefusedWithoutTheWindowBackend) {
+    HostOptions opt;
+    char why[200] = "";
+    EXPECT_FALSE(hostOpen(opt, why, sizeof why));
+    EXPECT_NE(std::string(why), "");
+    EXPECT_FALSE(hostIsHeadless());
+    EXPECT_EQ(hostGetch(), 27);
+    EXPECT_FALSE(hostTakeQuitRequest());
+    int x, y;
+    EXPECT_EQ(hostMouseRead(&x, &y), 0);
+    hostWaitTicks(1);
+    reopen();
+    EXPECT_TRUE(hostIsHeadless());
+}
+
 // ---- settling
 
 TEST_F(HostTest, CommandWaitsUntilTheProgramHasSettled) {

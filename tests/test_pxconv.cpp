@@ -596,10 +596,16 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
         EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.pal")) || fs::exists(fil("u")));
     }
 
+    const KorStruct v = kor("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.fel, "");
+    EXPECT_NE(v.ut.find("pxconv " PIXORA_VERSION " (Pixora Pro, interface v1.14)"), std::string::npos)
+        << v.ut;
+
     const KorStruct h = kor("--help");
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.fel, "");
-    for (const char* ord : {"info FILE", "convert IN OUT", "pack OUT.PX", "unpack IN.PX", "--to",
+    for (const char* ord : {"info FILE", "convert IN OUT", "pack OUT.PX", "unpack IN.PX", "--to", "--version",
                             "--scan", "--no-header", "--dialect", "--palette", "--types",
                             "pxbraw", "Exit status"})
         EXPECT_NE(h.ut.find(ord), std::string::npos) << ord;

@@ -277,7 +277,9 @@ TEST(ShellKommandorad, VersionHelpAndBadOptions) {
     TempDir dir;
     RunResult v = runPixora("", dir.path, "", "--version");
     EXPECT_EQ(0, v.status);
-    EXPECT_NE(std::string::npos, v.output.find("Pixora Pro v1.14")) << v.output;
+    // The release version from the build beside the interface's, which the files carry.
+    EXPECT_NE(std::string::npos, v.output.find("Pixora Pro " PIXORA_VERSION " (interface v1.14)"))
+        << v.output;
 
     RunResult h = runPixora("", dir.path, "", "--help");
     EXPECT_EQ(0, h.status);

@@ -1,17 +1,36 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the real-window test need.
-# Only what is missing is installed; sudo is used when not running as root.
+# Installs the Debian packages that one use of the project needs, and only those:
+#   tools/install-deps.sh run       building and running: compiler, CMake, Ninja, pkg-config,
+#                                   SDL2 and libpng development files
+#   tools/install-deps.sh package   and what make package needs: dpkg-dev (dpkg-shlibdeps,
+#                                   dpkg-buildflags) and file
+#   tools/install-deps.sh test      and everything the tests, the benchmarks, the fuzzers and
+#                                   the package check use
+# Only what is missing is installed, without the packages apt merely recommends; the line
+# naming them comes first, then apt's own output. sudo is used when not running as root.
 set -e
+run="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
+package="$run dpkg-dev file"
+# GoogleTest and Google Benchmark; Xvfb, xdotool and xwd for the real-window test and the
+# measurements (perl times them); ImageMagick, Free Pascal and nasm read what the program
+# writes; clang builds the fuzzers; lintian and appstream check the package.
+test="$package googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps perl imagemagick
+      fp-compiler nasm clang libclang-rt-14-dev lintian appstream"
+case "${1:-}" in
+    run) want=$run ;;
+    package) want=$package ;;
+    test) want=$test ;;
+    *) echo "usage: tools/install-deps.sh run|package|test" >&2; exit 2 ;;
+esac
+
 need=""
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-for p in g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev googletest libgtest-dev \
-         libbenchmark-dev xvfb xdotool x11-apps imagemagick fp-compiler nasm \
-         clang libclang-rt-14-dev perl; do
+for p in $want; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0
-echo "Installing:$need"
+echo "Installing with apt-get (for make $1):$need"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need >/dev/null
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $need

@@ -40,6 +40,11 @@
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 
+// The release version, named by the build (see CMakeLists.txt).
+#ifndef PIXORA_VERSION
+#define PIXORA_VERSION "unreleased"
+#endif
+
 namespace {
 
 // ==== [SECTION] Messages: vagra, felArg, dialogStopp
@@ -116,7 +121,7 @@ void startaVard()
     gSetNyFont();
     int gd = installuserdriver("PXBGI256", nullptr), gm = 2;
     initgraph(&gd, &gm, "");
-    snprintf(gPXVer, sizeof gPXVer, "v1.14");
+    snprintf(gPXVer, sizeof gPXVer, "%s", kPXVer);
     snprintf(gPXDatum, sizeof gPXDatum, "1996.03.22");
     gWindowImageSize = (uint16_t)imagesize(kWinX1, kWinY1, kWinX2, kWinY2);
     gInitKnappEdit();
@@ -1150,7 +1155,7 @@ const char kHjalp[] =
     "                             [--dialect text|c|pascal|asm] [--palette FILE]\n"
     "       pxconv pack OUT.PX FILE...\n"
     "       pxconv unpack IN.PX DIR --types T,T,...\n"
-    "       pxconv --help\n"
+    "       pxconv --help | --version\n"
     "\n"
     "Reads and writes the file formats of Pixora Pro with the program's own format code.\n"
     "Files are recognised by their contents (PXIMG, PXPXB, PXPAL, PXRGB, PXPRJ, PX, BM, PNG);\n"
@@ -1214,6 +1219,11 @@ int pxconvMain(int argc, char** argv)
     const char* cmd = argv[1];
     if (strcmp(cmd, "--help") == 0 || strcmp(cmd, "-h") == 0 || strcmp(cmd, "help") == 0) {
         fputs(kHjalp, stdout);
+        return kOk;
+    }
+    if (strcmp(cmd, "--version") == 0) {
+        printf("pxconv %s (Pixora Pro, interface %s)\nLicence GPL-2.0-or-later\n", PIXORA_VERSION,
+               kPXVer);
         return kOk;
     }
     for (int i = 2; i < argc; i++)

@@ -1,7 +1,8 @@
 // host — the shared half of the host layer: video memory, the DAC, the key queue, the mouse's
 // confinement range, the frame conversion, the PNG screenshot writer, and the choice of backend
 // (host_sdl.cpp: the window; host_headless.cpp: the script host) that every call is passed to.
-// Entry points: all of host.h. Calls the two backends and libpng; never SDL.
+// Entry points: all of host.h but hostAttachWindow. Calls the two backends (the window through
+// its table, as only the program links it) and libpng; never SDL.
 #include "host/host.h"
 
 #include "host/host_frame.h"
@@ -23,6 +24,7 @@ uint8_t hostDac[256][3];
 
 enum { BACKEND_NONE, BACKEND_WINDOW, BACKEND_SCRIPT };
 static int hostBackend = BACKEND_NONE;  // which backend is open
+const HostWindowBackend* hostWindow = nullptr;
 
 // [SECTION] Open and close
 
@@ -32,13 +34,17 @@ bool hostOpen(const HostOptions& opt, char* why, int whyLen) {
     hostClearKeys();
     hostRangeX0 = 0; hostRangeX1 = kScreenW - 1;
     hostRangeY0 = 0; hostRangeY1 = kScreenH - 1;
-    bool ok = opt.headless ? hostScriptOpen(opt, why, whyLen) : hostWindowOpen(opt, why, whyLen);
+    if (!opt.headless && !hostWindow) {
+        if (why && whyLen > 0) std::snprintf(why, size_t(whyLen), "this program has no window");
+        return false;
+    }
+    bool ok = opt.headless ? hostScriptOpen(opt, why, whyLen) : hostWindow->open(opt, why, whyLen);
     if (ok) hostBackend = opt.headless ? BACKEND_SCRIPT : BACKEND_WINDOW;
     return ok;
 }
 
 void hostClose() {
-    if (hostBackend == BACKEND_WINDOW) hostWindowClose();
+    if (hostBackend == BACKEND_WINDOW) hostWindow->close();
     if (hostBackend == BACKEND_SCRIPT) hostScriptClose();
     hostBackend = BACKEND_NONE;
     hostClearKeys();
@@ -62,7 +68,7 @@ int hostClampY(int y) { return y < hostRangeY0 ? hostRangeY0 : y > hostRangeY1 ?
 
 int hostMouseRead(int* x, int* y) {
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindowMouseRead(x, y);
+    case BACKEND_WINDOW: return hostWindow->mouseRead(x, y);
     case BACKEND_SCRIPT: return hostScriptMouseRead(x, y);
     default:
         *x = hostClampX(kScreenW / 2);
@@ -74,7 +80,7 @@ int hostMouseRead(int* x, int* y) {
 int hostMouseButtonCount() { return 3; }
 
 void hostMouseWarp(int x, int y) {
-    if (hostBackend == BACKEND_WINDOW) hostWindowMouseWarp(x, y);
+    if (hostBackend == BACKEND_WINDOW) hostWindow->mouseWarp(x, y);
     if (hostBackend == BACKEND_SCRIPT) hostScriptMouseWarp(x, y);
 }
 
@@ -115,7 +121,7 @@ void hostClearKeys() { keyHead = keyLen = 0; }
 
 bool hostKbhit() {
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindowKbhit();
+    case BACKEND_WINDOW: return hostWindow->kbhit();
     case BACKEND_SCRIPT: return hostScriptKbhit();
     default: return keyLen > 0;
     }
@@ -124,7 +130,7 @@ bool hostKbhit() {
 // Without a backend nothing can ever arrive, so a waiting caller gets Esc rather than hanging.
 int hostGetch() {
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindowGetch();
+    case BACKEND_WINDOW: return hostWindow->getch();
     case BACKEND_SCRIPT: return hostScriptGetch();
     default: return keyLen > 0 ? hostPopKey() : 27;
     }
@@ -132,7 +138,7 @@ int hostGetch() {
 
 uint16_t hostShiftState() {
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindowShiftState();
+    case BACKEND_WINDOW: return hostWindow->shiftState();
     case BACKEND_SCRIPT: return hostScriptShiftState();
     default: return 0;
     }
@@ -142,7 +148,7 @@ uint16_t hostShiftState() {
 
 long hostClock() {
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindowClock();
+    case BACKEND_WINDOW: return hostWindow->clock();
     case BACKEND_SCRIPT: return hostScriptClock();
     default: return 0;
     }
@@ -150,17 +156,17 @@ long hostClock() {
 
 void hostWaitTicks(int n) {
     if (n <= 0) return;
-    if (hostBackend == BACKEND_WINDOW) hostWindowWaitTicks(n);
+    if (hostBackend == BACKEND_WINDOW) hostWindow->waitTicks(n);
     if (hostBackend == BACKEND_SCRIPT) hostScriptWaitTicks(n);
 }
 
 void hostWaitMicros(unsigned us) {
     if (us == 0) return;
-    if (hostBackend == BACKEND_WINDOW) hostWindowWaitMicros(us);
+    if (hostBackend == BACKEND_WINDOW) hostWindow->waitMicros(us);
     if (hostBackend == BACKEND_SCRIPT) hostScriptWaitMicros(us);
 }
 
-bool hostTakeQuitRequest() { return hostBackend == BACKEND_WINDOW && hostWindowTakeQuit(); }
+bool hostTakeQuitRequest() { return hostBackend == BACKEND_WINDOW && hostWindow->takeQuit(); }
 
 // [SECTION] Frame and screenshot
 

@@ -20,6 +20,10 @@ struct HostOptions {
     bool fullscreen = false;
 };
 
+// Makes the SDL2 window the backend that hostOpen opens when not headless (host_sdl.cpp, linked
+// into the pixora program alone). Without it hostOpen refuses a window.
+void hostAttachWindow();
+
 // Opens the chosen backend. On failure returns false and puts the host's reason in why.
 bool hostOpen(const HostOptions& opt, char* why, int whyLen);
 void hostClose();

@@ -15,6 +15,23 @@ int hostClampX(int x);
 int hostClampY(int y);
 
 // [SECTION] Window backend (host_sdl.cpp)
+// Only the pixora program links the window backend; it attaches it with hostAttachWindow, and
+// host.cpp reaches it through this table, so the other programs and the tests need no SDL.
+struct HostWindowBackend {
+    bool (*open)(const HostOptions& opt, char* why, int whyLen);
+    void (*close)();
+    int (*mouseRead)(int* x, int* y);
+    void (*mouseWarp)(int x, int y);
+    bool (*kbhit)();
+    int (*getch)();
+    uint16_t (*shiftState)();
+    long (*clock)();
+    void (*waitTicks)(int n);
+    void (*waitMicros)(unsigned us);
+    bool (*takeQuit)();
+};
+extern const HostWindowBackend* hostWindow;  // null until attached
+
 bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen);
 void hostWindowClose();
 int hostWindowMouseRead(int* x, int* y);

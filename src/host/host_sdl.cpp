@@ -2,7 +2,8 @@
 // factor, presented through SDL's software window surface (no GPU, no OpenGL), the pointer in
 // logical pixels, DOS getch codes from SDL's key and text events, a monotonic tick clock, and
 // sleeping instead of spinning when the program's polls find nothing new.
-// Entry points: the hostWindow* half of host_internal.h. The only file that includes SDL.
+// Entry points: hostAttachWindow, and the hostWindow* half of host_internal.h through the table
+// it attaches. The only file that includes SDL.
 // Calls host.cpp's key queue and frame conversion, and keymap.
 #include "host/host_frame.h"
 #include "host/host_internal.h"
@@ -514,6 +515,14 @@ bool hostWindowTakeQuit() {
     bool q = sdlQuit;
     sdlQuit = false;
     return q;
+}
+
+void hostAttachWindow() {
+    static const HostWindowBackend sdl = {
+        hostWindowOpen, hostWindowClose, hostWindowMouseRead, hostWindowMouseWarp,
+        hostWindowKbhit, hostWindowGetch, hostWindowShiftState, hostWindowClock,
+        hostWindowWaitTicks, hostWindowWaitMicros, hostWindowTakeQuit};
+    hostWindow = &sdl;
 }
 
 // [SECTION] Sanitizer builds

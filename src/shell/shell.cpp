@@ -45,6 +45,9 @@
 #ifndef PIXORA_BINDIR
 #define PIXORA_BINDIR "/usr/local/bin"
 #endif
+#ifndef PIXORA_VERSION
+#define PIXORA_VERSION "unreleased"
+#endif
 
 // [SECTION] State
 
@@ -120,7 +123,7 @@ void skrivUsage(FILE* f) {
                  "  --scale N         scale the window by the whole factor N (1-16)\n"
                  "  --fullscreen      start in full screen\n"
                  "  --help            show this text\n"
-                 "  --version         show the version\n");
+                 "  --version         show the release and interface versions\n");
 }
 
 // Fills a from the command line. Returns -1 to go on, else the exit status (help, version,
@@ -150,7 +153,8 @@ int lasArgument(int argc, char** argv, argStruct* a) {
             skrivUsage(stdout);
             return 0;
         } else if (std::strcmp(s, "--version") == 0) {
-            std::printf("%s v1.14\n", kProgName);
+            std::printf("%s %s (interface %s)\nLicence GPL-2.0-or-later\n", kProgName,
+                        PIXORA_VERSION, kPXVer);
             return 0;
         } else {
             std::fprintf(stderr, "pixora: unknown option or missing value: %s\n", s);
@@ -340,7 +344,7 @@ void initMainVar() {
 void initVar() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    std::strcpy(gPXVer, "v1.14");
+    std::strcpy(gPXVer, kPXVer);
     std::strcpy(gPXDatum, "1996.03.22");
     gWinX = gWinY = 0;
     prgSlut = 0;

@@ -16,6 +16,7 @@ extern uint16_t gVesaGranMul, gReadSegment, gWriteSegment;  // fixed on the host
 extern uint16_t gWindowImageSize;   // image-block size of the window area (65286)
 extern uint16_t gDriveInfo;         // installed drives: bit 2 = C:
 extern char gPXVer[7];              // "v1.14"
+constexpr char kPXVer[] = "v1.14";  // the interface's version: on the screens, in the files
 extern char gPXDatum[11];           // "1996.03.22"
 
 void gCheckKeyb();
