@@ -49,6 +49,7 @@ docs: build
 # it is installed, so the prefix is built into it, and the build for make run and make test
 # keeps its own. Both builds are RelWithDebInfo, as the suite runs it, and stripped when
 # installed; the package is built with Debian's hardening flags.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@sh tools/install-deps.sh package
 	@cmake -S . -B $(PKGDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \

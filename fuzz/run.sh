@@ -21,12 +21,12 @@ if ! command -v clang++ >/dev/null; then
     exit 2
 fi
 
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -I"$root/src" -I"$here"
-       $(pkg-config --cflags sdl2 2>/dev/null || true))
+flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -I"$root/src" -I"$here")
 san=(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
-libs=($(pkg-config --libs sdl2 libpng 2>/dev/null || echo -lSDL2 -lpng) -lz)
+libs=($(pkg-config --libs libpng 2>/dev/null || echo -lpng) -lz)
 
-# The program's modules, main excepted, as one archive: a target links only what it uses.
+# The program's modules, the entry point and the window backend excepted (the targets run the
+# headless host), as one archive: a target links only what it uses.
 mkdir -p "$build/obj"
 export build root
 compile() {
@@ -38,7 +38,7 @@ compile() {
     echo "$obj"
 }
 export -f compile
-find "$root/src" -name '*.cpp' ! -path '*/shell/main.cpp' -print0 |
+find "$root/src" -name '*.cpp' ! -path '*/shell/main.cpp' ! -path '*/host/host_sdl.cpp' -print0 |
     xargs -0 -P "$jobs" -I{} bash -c 'compile "$@"' _ {} "${flags[@]}" "${san[@]}" > "$build/objs.txt"
 rm -f "$build/libpixora_fuzz.a"
 ar qc "$build/libpixora_fuzz.a" $(cat "$build/objs.txt")
