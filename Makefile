@@ -21,8 +21,8 @@ BENCH   ?=
 all: build
 
 build:
-	@t='$(TESTS)'; [ -n "$$t" ] || { pkg-config --exists gtest && t=ON || t=OFF; }; \
-	 b='$(BENCH)'; [ -n "$$b" ] || { pkg-config --exists benchmark && b=ON || b=OFF; }; \
+	@t='$(TESTS)'; [ -n "$$t" ] || { pkg-config --exists gtest 2>/dev/null && t=ON || t=OFF; }; \
+	 b='$(BENCH)'; [ -n "$$b" ] || { pkg-config --exists benchmark 2>/dev/null && b=ON || b=OFF; }; \
 	 cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	       -DPIXORA_TESTS=$$t -DPIXORA_BENCH=$$b >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -17,9 +17,9 @@ package="$run dpkg-dev file"
 test="$package googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps perl imagemagick
       fp-compiler nasm clang libclang-rt-14-dev lintian appstream"
 case "${1:-}" in
-    run) want=$run ;;
-    package) want=$package ;;
-    test) want=$test ;;
+    run) want=$run what="building and running Pixora Pro" ;;
+    package) want=$package what="building its Debian package" ;;
+    test) want=$test what="building and running its tests" ;;
     *) echo "usage: tools/install-deps.sh run|package|test" >&2; exit 2 ;;
 esac
 
@@ -29,7 +29,7 @@ for p in $want; do
   have_pkg "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0
-echo "Installing with apt-get (for make $1):$need"
+echo "Installing with apt-get, for $what:$need"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 $SUDO apt-get update
