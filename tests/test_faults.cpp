@@ -88,7 +88,7 @@ const SkrivareStruct kSkrivare[] = {
     {W_CFG_FIL, "C.CFG", 1501, 1502, nullptr, "C.CFG", kIngetResultat, kIngetResultat,
      kIngetResultat, 0, 1},
     {W_PROJEKT, "P.PRJ", 1601, 1602, nullptr, "P.PRJ", 1, 2, 0, 0, 0},
-    {W_KARTONG, "PX00000.KRT", 0, 0, nullptr, "", 2, 2, 0, 0, 0},
+    {W_KARTONG, "PX00000.KRT", 0, 0, nullptr, "", 2, 2, 0, 1, 0},
     {W_PXFIL, "UT.PX", 1703, 1704, nullptr, "UT.PX", 1, 2, 0, 0, 0},
     {W_PXINFO, "UT.TXT", 1705, 1706, nullptr, "UT.TXT", 0, 0, 0, 1, 0},
 };
@@ -126,6 +126,7 @@ protected:
         gProjekt = {};
         snprintf(gProjekt.path, sizeof gProjekt.path, "%s/", hem.c_str());
         strcpy(gProjekt.fName, "P.PRJ");
+        snprintf(gProjektFil, sizeof gProjektFil, "%s/P.PRJ", hem.c_str());
         strcpy(gProjekt.name, "Prov");
         for (uint8_t& f : gProjekt.filter) f = 1;
         gProjekt.projekt = 1;
@@ -233,7 +234,15 @@ protected:
             for (;;)
                 gCheckDiverseThings();
         case W_PROJEKT: return saveProjekt(0);
-        case W_KARTONG: return gAddObject();
+        case W_KARTONG: {
+            // The object's file first, then its entry in the box file, which the fault meets.
+            int r = gAddObject();
+            if (r == 0)
+                r = gBeginObjectFile();
+            if (r == 0)
+                r = gEndObjectFile(gSaveIMG(gPrjhPath) == 0);
+            return r;
+        }
         default: return gSavePXFil();
         }
     }

@@ -161,16 +161,24 @@ protected:
     // Runs fn (which may wait for the mouse) with the script played; true if fn came back.
     bool svara(const std::string& script, const std::function<void()>& fn) { return spelaUnder(script, fn); }
 
-    // Adds an object of typ called name to the current box, with its file as the caller would
-    // write it; returns gAddObject's result.
-    int lagg(const char* name, int typ, const std::string& script = "")
+    // Adds an object of typ called name to the current box as the menu does: gAddObject, then
+    // the file written between gBeginObjectFile and gEndObjectFile. The first failure's result.
+    int lagg(const char* name, int typ, const std::string& script = "", const Bytes& data = "data")
     {
         gPrjhObject = {};
         snprintf(gPrjhObject.name, sizeof gPrjhObject.name, "%s", name);
         gPrjhObject.typ = (uint8_t)typ;
         int r = 99;
-        EXPECT_TRUE(svara(script, [&] { r = gAddObject(); })) << name;
-        if (r == 0 && typ != PRJ_KARTONG) skrivHelFil(gPrjhPath, "data");
+        EXPECT_TRUE(svara(script, [&] {
+            r = gAddObject();
+            if (r == 0 && typ != PRJ_KARTONG) {
+                r = gBeginObjectFile();
+                if (r == 0) {
+                    skrivHelFil(gPrjhPath, data);
+                    r = gEndObjectFile(1);
+                }
+            }
+        })) << name;
         return r;
     }
     Bytes kartong(unsigned nr) { return lasHelFil(fil(fnamn(nr, "KRT"))); }
@@ -314,10 +322,7 @@ TEST_F(PrjhantTest, AddRefusals)
     for (int i = 0; i < kPrjhMaxObj; i++) {
         char n[17];
         snprintf(n, sizeof n, "O%d", i);
-        gPrjhObject = {};
-        strcpy(gPrjhObject.name, n);
-        gPrjhObject.typ = PRJ_IMG;
-        ASSERT_EQ(gAddObject(), 0) << i;
+        ASSERT_EQ(lagg(n, PRJ_IMG), 0) << i;
     }
     const Bytes full = kartong(0);
     ASSERT_EQ(full.size(), 300u * 20);
@@ -327,6 +332,8 @@ TEST_F(PrjhantTest, AddRefusals)
     gPrjhObject = prjh.objectLista[kPrjhMaxObj - 1];
     ASSERT_EQ(gRaderaObject(), 0);
     const Bytes fore = kartong(0);
+    const std::vector<std::string> filer = namnIKatalog(dir.path);
+    EXPECT_EQ(filer.size(), 300u) << "the box file and 299 objects";
     struct { const char* name; int full; int r; } fall[] = {
         {"", 0, 5}, {"A\\B", 0, 4}, {"Disk", 1, 2},
     };
@@ -337,11 +344,12 @@ TEST_F(PrjhantTest, AddRefusals)
         EXPECT_EQ(kartong(0), fore);
         EXPECT_EQ(prjh.antObjects, 299);
         EXPECT_EQ(gProjekt.nextNr[PRJ_RGB], 1);
+        EXPECT_EQ(namnIKatalog(dir.path), filer) << "an object file without its entry was left";
     }
-    EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{"PX00000.KRT"});
 }
 
-// What the menu does when an object's file cannot be written: the entry goes again.
+// An object's file that cannot be written gets no entry, and the number it was given is free
+// again: no file of it is left.
 TEST_F(PrjhantTest, AFailingObjectSaveLeavesNoEntry)
 {
     ASSERT_EQ(lagg("Kvar", PRJ_IMG), 0);
@@ -350,14 +358,17 @@ TEST_F(PrjhantTest, AFailingObjectSaveLeavesNoEntry)
     strcpy(gPrjhObject.name, "Borta");
     gPrjhObject.typ = PRJ_IMG;
     ASSERT_EQ(gAddObject(), 0);
+    ASSERT_EQ(gBeginObjectFile(), 0);
+    EXPECT_EQ(std::string(gPrjhPath), fil("PX00001.IMG"));
     gSafeFileFull = 1;
     FILE* f = gCreateFile(gPrjhPath);
     ASSERT_NE(f, nullptr);
     EXPECT_NE(gCommitFile(f, fwrite("data", 1, 4, f) == 4), 0);
     gSafeFileFull = 0;
-    EXPECT_EQ(gRaderaObject(), 0);
+    EXPECT_EQ(gEndObjectFile(0), 0);
     EXPECT_EQ(kartong(0), fore);
     EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.IMG", "PX00000.KRT"}));
+    gPrjhObject.nr = 1;
     EXPECT_EQ(gRaderaObject(), 3);
 }
 
@@ -453,10 +464,7 @@ TEST_F(PrjhantTest, ScrollsThreeHundredEntriesByKeysArrowsAndThumb)
     for (int i = 0; i < kPrjhMaxObj; i++) {
         char n[17];
         snprintf(n, sizeof n, "O%03d", i);
-        gPrjhObject = {};
-        strcpy(gPrjhObject.name, n);
-        gPrjhObject.typ = PRJ_RGB;
-        ASSERT_EQ(gAddObject(), 0);
+        ASSERT_EQ(lagg(n, PRJ_RGB), 0);
     }
     oppna();
     EXPECT_EQ(prjh.maxNr, 285);
@@ -549,7 +557,9 @@ TEST_F(PrjhantTest, RemovingTheListedObjectsTakesExactlyThemAndTheirFiles)
 
     EXPECT_EQ(gRaderaObjectShown(), 0);
     EXPECT_EQ(kartong(0), rec("Ask1", 0, 1) + rec("Ask2", 0, 2) + rec("Dold", 3, 0));
-    EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.KRT", "PX00000.RGB"}));
+    EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.KRT", "PX00000.RGB",
+                                                                 "PX00001.KRT", "PX00002.KRT"}))
+        << "the boxes' own (empty) box files stay";
     EXPECT_EQ(antObjMark, 0);
     EXPECT_EQ(gAntObjShown, 0);
 

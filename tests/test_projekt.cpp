@@ -526,7 +526,7 @@ TEST_F(Projekt, FailedSaveAtCloseAndAtExit)
     EXPECT_EQ(0, r) << "no project: nothing to save";
 }
 
-// Object files are written after their entry: a write that fails takes the new entry out again.
+// Object files are written before their entry: a write that fails leaves neither.
 TEST_F(Projekt, FailedObjectSaveLeavesNoEntry)
 {
     skapa("O");
@@ -554,7 +554,7 @@ TEST_F(Projekt, FailedObjectSaveLeavesNoEntry)
     slapp();
     ASSERT_EQ(3u, sk.size());
     EXPECT_EQ(0, skillnadWork(meddelande(1616, 2, "Nytt F\x94rs\x94k", "", "Boll", DLG_ERROR), sk[1]));
-    EXPECT_EQ("", lasFil(dir.file("PX00000.KRT"))) << "the entry is gone again";
+    EXPECT_EQ("<missing>", lasFil(dir.file("PX00000.KRT"))) << "no entry was written";
     EXPECT_FALSE(finns(dir.file("PX00000.IMG")));
     EXPECT_EQ(kPrjIngenTyp, vldObj.typ);
 

@@ -6,8 +6,14 @@
 // files/safefile, project/projekt (gProjekt), shell/misc (arrows), host/ (clock, keys).
 #include "project/prjhant.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -154,15 +160,26 @@ void kartongFil(char* buf, int bufLen, unsigned nr)
     std::snprintf(buf, bufLen, "%.80sPX%05u.%s", gProjekt.path, nr, typExt[PRJ_KARTONG]);
 }
 
-bool finnsFil(const char* path)
+// "PX#####.KRT": the name of a box file, and its number into nr.
+bool arKartongNamn(const char* namn, unsigned* nr)
 {
-    struct stat st;
-    return stat(path, &st) == 0;
+    if (std::strlen(namn) != 11 || std::strncmp(namn, "PX", 2) != 0 ||
+        std::strcmp(namn + 7, ".KRT") != 0)
+        return false;
+    unsigned n = 0;
+    for (int i = 2; i < 7; i++) {
+        if (namn[i] < '0' || namn[i] > '9')
+            return false;
+        n = n * 10 + static_cast<unsigned>(namn[i] - '0');
+    }
+    *nr = n;
+    return n <= 0xFFFF;
 }
 
 }  // namespace
 
-// [SECTION] the box in memory: readObjects, findObjects, skrivKartong, taBortEntry
+// [SECTION] the box in memory: lasKartongFil, readObjects, findObjects, skrivKartong,
+// taBortEntry, hittaEntry
 
 namespace {
 
@@ -187,21 +204,28 @@ void findObjects()
         prjh.topNr = 0;
 }
 
-// The current box from its file, then its shown list. A missing file is an empty box; a
-// short record ends the box.
-void readObjects()
+// The entries of box nr into lista (300 at most); their count. A missing file is an empty
+// box; a short record ends the box.
+int lasKartongFil(unsigned nr, objectStruct* lista)
 {
     char path[kPrjhPathLen];
-    kartongFil(path, sizeof path, gKartongNr);
-    prjh.antObjects = 0;
-    gHideMouse();
+    kartongFil(path, sizeof path, nr);
+    int ant = 0;
     std::FILE* f = gOpenFile(path);
     if (f != nullptr) {
         uint8_t rec[kObjectRecLen];
-        while (prjh.antObjects < kPrjhMaxObj && std::fread(rec, 1, sizeof rec, f) == sizeof rec)
-            unpackObject(&prjh.objectLista[prjh.antObjects++], rec);
+        while (ant < kPrjhMaxObj && std::fread(rec, 1, sizeof rec, f) == sizeof rec)
+            unpackObject(&lista[ant++], rec);
         std::fclose(f);
     }
+    return ant;
+}
+
+// The current box from its file, then its shown list.
+void readObjects()
+{
+    gHideMouse();
+    prjh.antObjects = lasKartongFil(gKartongNr, prjh.objectLista);
     gShowMouse();
     findObjects();
 }
@@ -239,17 +263,155 @@ int taBortEntry(int i)
     return fel;
 }
 
-// Empties a box file of a new box, so that its number counts as taken from now on even
-// while the box is empty (the counters reach the disk only with the project file).
-void reserveraKartong(unsigned nr)
+// The last entry of the current box with this type, number and name (exactly as held), or -1.
+// Two entries may share a number (a box file written by an older version); the name tells
+// them apart.
+int hittaEntry(int typ, unsigned nr, const char* namn)
 {
-    char path[kPrjhPathLen];
-    kartongFil(path, sizeof path, nr);
-    if (finnsFil(path))
+    int hittad = -1;
+    for (int i = 0; i < prjh.antObjects; i++) {
+        const objectStruct& o = prjh.objectLista[i];
+        if (o.typ == typ && o.nr == nr && std::strcmp(o.name, namn) == 0)
+            hittad = i;
+    }
+    return hittad;
+}
+
+}  // namespace
+
+// [SECTION] the project's lock and its numbers: laasProjekt, lasUppProjekt, andraKartongersNr,
+// nrAnvant, sokNr, raderaOmFri
+
+namespace {
+
+constexpr int kLaasForsok = 300;        // tries for a lock that another program holds,
+constexpr useconds_t kLaasPaus = 10000; // 10 ms apart: three seconds in all
+
+int laasFd = -1;    // the project directory while it is locked
+int laasDjup = 0;   // nested laasProjekt calls
+
+// Every program that has the project open takes this lock while it re-reads and rewrites a
+// box file, and while it chooses a number and writes its file: so one program's change never
+// undoes another's, and two never take the same number. The lock is held on the project
+// directory itself, so it makes no file of its own, and only for as long as files are
+// written, never while a question waits for the user. A file system without locks leaves the
+// program working alone, as before. False when another program has held the lock for
+// seconds (it hangs): the change is not made.
+bool laasProjekt()
+{
+    if (laasDjup > 0) {
+        laasDjup++;
+        return true;
+    }
+    laasFd = open(gProjekt.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int forsok = 0; laasFd >= 0 && flock(laasFd, LOCK_EX | LOCK_NB) != 0; forsok++) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            break;
+        if (forsok == kLaasForsok) {
+            close(laasFd);
+            laasFd = -1;
+            return false;
+        }
+        usleep(kLaasPaus);
+    }
+    laasDjup = 1;
+    return true;
+}
+
+void lasUppProjekt()
+{
+    if (laasDjup == 0 || --laasDjup > 0)
         return;
-    std::FILE* f = gCreateFile(path);
-    if (f != nullptr)
-        gCommitFile(f, 1);
+    if (laasFd >= 0)
+        close(laasFd);  // closing the directory lets the lock go
+    laasFd = -1;
+}
+
+// The numbers that the entries of the other boxes hold, per type, as their files hold them;
+// a box file that no entry names any more counts too.
+std::bitset<0x10000> andraNr[PRJ_TYPER];
+
+void andraKartongersNr()
+{
+    for (auto& b : andraNr)
+        b.reset();
+    DIR* d = opendir(gProjekt.path);
+    if (d == nullptr)
+        return;
+    static objectStruct lista[kPrjhMaxObj];
+    while (const dirent* e = readdir(d)) {
+        unsigned nr;
+        if (!arKartongNamn(e->d_name, &nr) || nr == gKartongNr)
+            continue;
+        const int ant = lasKartongFil(nr, lista);
+        for (int i = 0; i < ant; i++)
+            if (giltigTyp(lista[i].typ))
+                andraNr[lista[i].typ].set(lista[i].nr);
+    }
+    closedir(d);
+}
+
+// Whether an entry of the project names this number of type typ: the current box as held in
+// memory, the other boxes as andraKartongersNr found them. Box 0 is the root.
+bool nrAnvant(int typ, unsigned nr)
+{
+    if (andraNr[typ][nr] || (typ == PRJ_KARTONG && nr == 0))
+        return true;
+    for (int i = 0; i < prjh.antObjects; i++)
+        if (prjh.objectLista[i].typ == typ && prjh.objectLista[i].nr == nr)
+            return true;
+    return false;
+}
+
+void objektFil(char* buf, int bufLen, int typ, unsigned nr)
+{
+    std::snprintf(buf, bufLen, "%.80sPX%05u.%s", gProjekt.path, nr, typExt[typ]);
+}
+
+// The first number of type typ from start on (wrapping at 16 bits) that no entry of the
+// project names and no file takes. With skapa (under the lock) its file is created there and
+// then, empty and exclusively, so that the number is this program's even against one that
+// does not lock; the caller then writes the file in full. -1 when every number is taken, -2
+// when the file cannot be created.
+int sokNr(int typ, uint16_t start, bool skapa)
+{
+    andraKartongersNr();
+    uint16_t nr = start;
+    do {
+        if (!nrAnvant(typ, nr)) {
+            char path[kPrjhPathLen];
+            objektFil(path, sizeof path, typ, nr);
+            if (skapa) {
+                const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd >= 0) {
+                    close(fd);
+                    return nr;
+                }
+                if (errno != EEXIST)
+                    return -2;
+            } else {
+                struct stat st;
+                if (lstat(path, &st) != 0 && errno == ENOENT)
+                    return nr;
+            }
+        }
+        nr++;
+    } while (nr != start);
+    return -1;
+}
+
+// An entry has gone from the current box: its file goes too, unless another entry of the
+// project still names it (two entries sharing one file, as an older version could leave
+// them). andraKartongersNr must have run.
+void raderaOmFri(const objectStruct& o)
+{
+    if (nrAnvant(o.typ, o.nr))
+        return;
+    char path[kPrjhPathLen];
+    objektFil(path, sizeof path, o.typ, o.nr);
+    unlink(path);
 }
 
 }  // namespace
@@ -561,7 +723,8 @@ int gCheckNameExist()
     return 1;
 }
 
-// [SECTION] adding and removing: checkSammaNamn, gAddObject, gRaderaObject, gRaderaObjectShown
+// [SECTION] adding and removing: checkSammaNamn, gAddObject, gBeginObjectFile, gEndObjectFile,
+// gRaderaObject, gRaderaObjectShown
 
 namespace {
 
@@ -594,6 +757,13 @@ int checkSammaNamn()
     return val == 0 ? -1 : i;
 }
 
+// What gAddObject prepared for gBeginObjectFile and gEndObjectFile.
+uint16_t addStartNr;             // nextNr of the type when gAddObject began
+bool addErsatt;                  // the object replaces the entry addErsattNamn (same type, nr)
+char addErsattNamn[kNamnLen + 1];
+bool addSkapad;                  // the file was created for this object: it goes if unused
+char addPath[kPrjhPathLen];      // that file
+
 }  // namespace
 
 int gAddObject()
@@ -601,73 +771,156 @@ int gAddObject()
     const int typ = gPrjhObject.typ;
     if (!giltigTyp(typ))
         gDoIntError(INT_ERR_TYP_ADD);
-    const uint16_t startNr = gProjekt.nextNr[typ];
+    addStartNr = gProjekt.nextNr[typ];
+    addErsatt = false;
     if (gPrjhObject.name[0] == 0)
         return 5;
     if (std::strchr(gPrjhObject.name, '\\') != nullptr)
         return 4;
+    // What another program put in the box meanwhile counts.
+    readObjects();
     int samma = checkSammaNamn();
     if (samma == -1)
         return -1;
     if (samma >= 0) {
-        gPrjhObject.nr = prjh.objectLista[samma].nr;
-        if (skrivKartong() != 0)
-            return 2;
+        const objectStruct& o = prjh.objectLista[samma];
+        gPrjhObject.nr = o.nr;
+        satNamn(addErsattNamn, o.name);
+        addErsatt = typ != PRJ_KARTONG;  // a box has no file to write over: it is entered
         gSetPrjhPath(gPrjhObject);
         return 0;
     }
-    bool finns;
-    do {
-        gPrjhObject.nr = gProjekt.nextNr[typ];
-        gSetPrjhPath(gPrjhObject);
-        finns = finnsFil(gPrjhPath);
-        gProjekt.nextNr[typ]++;
-    } while (finns && gProjekt.nextNr[typ] != startNr);
-    if (finns)
+    const int nr = sokNr(typ, addStartNr, false);
+    if (nr < 0)
         return 1;
+    gPrjhObject.nr = static_cast<uint16_t>(nr);
+    gProjekt.nextNr[typ] = static_cast<uint16_t>(nr + 1);
+    gSetPrjhPath(gPrjhObject);
     if (prjh.antObjects >= kPrjhMaxObj)
         return 3;
-    objectStruct ny = gPrjhObject;
-    satNamn(ny.name, gPrjhObject.name);
-    prjh.objectLista[prjh.antObjects++] = ny;
-    if (skrivKartong() != 0) {
-        prjh.antObjects--;
-        gProjekt.nextNr[typ] = startNr;
-        return 2;
+    if (typ != PRJ_KARTONG)
+        return 0;
+    // A new box's file is written at once: empty, as the box is.
+    const int r = gBeginObjectFile();
+    if (r != 0) {
+        gProjekt.nextNr[typ] = addStartNr;
+        return r == 1 ? 1 : 2;
     }
-    findObjects();
+    return gEndObjectFile(1);
+}
+
+int gBeginObjectFile()
+{
+    const int typ = gPrjhObject.typ;
+    if (!giltigTyp(typ))
+        gDoIntError(INT_ERR_TYP_ADD);
+    addSkapad = false;
+    if (!laasProjekt())
+        return 2;
+    readObjects();
+    // The entry to be replaced may have gone meanwhile, and its number with it: the object is
+    // then a new one.
+    if (addErsatt && hittaEntry(typ, gPrjhObject.nr, addErsattNamn) >= 0) {
+        gSetPrjhPath(gPrjhObject);
+        return 0;
+    }
+    const uint16_t start = addErsatt ? gProjekt.nextNr[typ] : gPrjhObject.nr;
+    addErsatt = false;
+    const int nr = sokNr(typ, start, true);
+    if (nr < 0) {
+        lasUppProjekt();
+        return nr == -1 ? 1 : 2;
+    }
+    gPrjhObject.nr = static_cast<uint16_t>(nr);
+    gProjekt.nextNr[typ] = static_cast<uint16_t>(nr + 1);
+    gSetPrjhPath(gPrjhObject);
+    std::snprintf(addPath, sizeof addPath, "%s", gPrjhPath);
+    addSkapad = true;
     return 0;
+}
+
+int gEndObjectFile(int written)
+{
+    int fel = 0;
+    if (written) {
+        readObjects();
+        const char* namn = addErsatt ? addErsattNamn : gPrjhObject.name;
+        if (hittaEntry(gPrjhObject.typ, gPrjhObject.nr, namn) < 0) {
+            if (prjh.antObjects >= kPrjhMaxObj) {
+                fel = 3;
+            } else {
+                objectStruct ny = gPrjhObject;
+                satNamn(ny.name, namn);
+                prjh.objectLista[prjh.antObjects++] = ny;
+                if (skrivKartong() != 0) {
+                    prjh.antObjects--;
+                    gProjekt.nextNr[gPrjhObject.typ] = addStartNr;
+                    fel = 2;
+                }
+                findObjects();
+            }
+        }
+    }
+    // A file that no entry names is never left: its number would look taken for ever.
+    if (addSkapad && (!written || fel != 0))
+        unlink(addPath);
+    addSkapad = false;
+    lasUppProjekt();
+    return fel;
 }
 
 int gRaderaObject()
 {
-    int hittad = -1;
-    for (int i = 0; i < prjh.antObjects; i++)
-        if (prjh.objectLista[i].typ == gPrjhObject.typ && prjh.objectLista[i].nr == gPrjhObject.nr)
-            hittad = i;
-    if (hittad < 0)
-        return 3;
-    antObjMark = 0;
-    return taBortEntry(hittad);
+    if (!laasProjekt())
+        return 1;
+    readObjects();
+    const objectStruct o = gPrjhObject;
+    const int i = hittaEntry(o.typ, o.nr, o.name);
+    int fel = 3;
+    if (i >= 0) {
+        static objectStruct inne[kPrjhMaxObj];
+        if (o.typ == PRJ_KARTONG && lasKartongFil(o.nr, inne) > 0) {
+            fel = 4;  // another program has put something into the box
+        } else {
+            antObjMark = 0;
+            fel = taBortEntry(i);
+            if (fel == 0) {
+                andraKartongersNr();
+                raderaOmFri(o);
+            }
+        }
+    }
+    lasUppProjekt();
+    return fel;
 }
 
 int gRaderaObjectShown()
 {
     antObjMark = 0;
-    for (;;) {
-        int i = -1;
-        for (int s = 0; s < prjh.antShown && i < 0; s++)
-            if (prjh.objectLista[prjh.showLista[s]].typ != PRJ_KARTONG)
-                i = static_cast<int>(prjh.showLista[s]);
-        if (i < 0)
-            return 0;
-        const objectStruct borta = prjh.objectLista[i];
-        int fel = taBortEntry(i);
-        if (fel != 0)
-            return fel;
-        gSetPrjhPath(borta);
-        std::remove(gPrjhPath);
+    // The objects the user sees listed, and only those, even where another program has
+    // added to the box since.
+    static objectStruct borta[kPrjhMaxObj];
+    int ant = 0;
+    for (int s = 0; s < prjh.antShown; s++) {
+        const objectStruct& o = prjh.objectLista[prjh.showLista[s]];
+        if (o.typ != PRJ_KARTONG)
+            borta[ant++] = o;
     }
+    if (!laasProjekt())
+        return 1;
+    readObjects();
+    andraKartongersNr();
+    int fel = 0;
+    for (int k = 0; k < ant && fel == 0; k++) {
+        const int i = hittaEntry(borta[k].typ, borta[k].nr, borta[k].name);
+        if (i < 0)
+            continue;
+        fel = taBortEntry(i);
+        if (fel == 0)
+            raderaOmFri(borta[k]);
+    }
+    lasUppProjekt();
+    return fel;
 }
 
 // [SECTION] box messages and new boxes: errorText, nyKartong
@@ -707,7 +960,6 @@ void nyKartong()
     }
     if (fel != 0)
         return;
-    reserveraKartong(gPrjhObject.nr);
     char namn[kNamnLen + 1];
     satNamn(namn, gPrjhObject.name);
     gBytKartong(namn);

@@ -3,8 +3,9 @@
 // Entry points: gFirstInitPrjhanterare, gInitNyPrjhanterare, gInitPrjhanterare,
 // gReInitPrjhanterare, gRitaPrjhanterare, gRitaNyPrjhanterare, gCheckPrjhanterare,
 // gGetKartongName, gPrevKartong, gBytKartong, gGetAntObjects, gSetPrjhPath, gCheckNameExist,
-// gAddObject, gRaderaObject, gRaderaObjectShown, gMarkToggelObj, gMarkShown, gUnMarkShown,
-// gUnMarkAll. Calls display/, ui/, files/safefile, files/hostname, project/projekt, host/.
+// gAddObject, gBeginObjectFile, gEndObjectFile, gRaderaObject, gRaderaObjectShown,
+// gMarkToggelObj, gMarkShown, gUnMarkShown, gUnMarkAll. Calls display/, ui/, files/safefile,
+// files/hostname, project/projekt, host/.
 #pragma once
 #include <cstdint>
 
@@ -83,10 +84,25 @@ int gBytKartong(const char* path);  // enter boxes by a path of names; 0 done, 1
 int gGetAntObjects();               // reads the current box again: its entry count
 void gSetPrjhPath(objectStruct obj);  // gPrjhPath = the object's file name
 int gCheckNameExist();              // looks gPrjhObject up by name and completes it; 1 found
-// Adds gPrjhObject (name, typ set) to the current box: 0 (nr and gPrjhPath set), -1 overwrite
+// Adds gPrjhObject (name, typ set) to the current box, as the box file now holds it. A box is
+// added at once (its empty box file, then its entry). An object is prepared only: name, the
+// overwrite warning, a number (nr and gPrjhPath); its file is written between
+// gBeginObjectFile and gEndObjectFile, which then gives it its entry. 0, -1 overwrite
 // refused, 1 no free number, 2 box file not written, 3 box full, 4 backslash in name, 5 empty.
 int gAddObject();
-int gRaderaObject();        // removes gPrjhObject's entry: 0, 1 create, 2 write, 3 none
+// Before the prepared object's file is written: the project is locked against the other
+// programs that have it open, and a new object gets the first number that no entry and no file
+// of the project holds; its file is created there, empty and exclusively (gPrjhPath). 0 (the
+// lock is held until gEndObjectFile), 1 no free number, 2 the file cannot be created.
+int gBeginObjectFile();
+// After it: a written file gets its entry in the box file, re-read so that what others added
+// stays; a new object's file that was not written or got no entry is removed. The lock goes.
+// 0, 2 box file not written, 3 box full.
+int gEndObjectFile(int written);
+// Removes gPrjhObject's entry (by type, number and name) from the box file, and the entry's
+// file unless another entry of the project names it: 0, 1 create, 2 write, 3 none, 4 a box
+// that is not empty.
+int gRaderaObject();
 int gRaderaObjectShown();   // removes the shown objects and their files: 0, 1, 2
 int gMarkToggelObj();       // 1 when a message was shown
 int gMarkShown();           // 1 when a message was shown

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "display/graph.h"
@@ -30,9 +32,10 @@
 #include "shell/shell.h"
 #include "ui/dialog.h"
 
-// ==== [SECTION] State: gProjekt, vldObj, PXFilName, projektKnapp
+// ==== [SECTION] State: gProjekt, gProjektFil, vldObj, PXFilName, projektKnapp
 
 projektStruct gProjekt;
+char gProjektFil[kHostPathLen];
 objectStruct vldObj;
 char PXFilName[kHostNamnLen];
 
@@ -71,8 +74,8 @@ constexpr int kNamnX = 362, kNamnY = 7, kNamnX2 = 578, kNamnY2 = 14;
 
 const objectStruct kTomtObj = {"", kPrjIngenTyp, 0};
 
-// ==== [SECTION] Helpers: satEnabled, hostRubrik, kopiera, hamtaKatalog, arKatalog,
-// godtagbartFNamn, ritaText
+// ==== [SECTION] Helpers: satEnabled, hostRubrik, kopiera, hamtaKatalog, filKatalog, arKatalog,
+// vanligtNamn, absolutKatalog, ritaText
 
 // Sets a button's enabled state and redraws it when that changes.
 void satEnabled(knappStruct* k, int ena)
@@ -117,17 +120,47 @@ int hamtaKatalog(char* dst)
     return kopiera(dst, (int)sizeof gProjekt.path, cwd);
 }
 
+// The directory of the file fName (a name in the current directory, or a path) as a project
+// directory; 0 when it cannot be found or does not fit the record.
+int filKatalog(char* dst, const char* fName)
+{
+    const char* snedstreck = std::strrchr(fName, '/');
+    if (snedstreck == nullptr)
+        return hamtaKatalog(dst);
+    char katalog[kHostPathLen], upplost[PATH_MAX];
+    std::snprintf(katalog, sizeof katalog, "%.*s", (int)(snedstreck - fName) + 1, fName);
+    if (realpath(katalog, upplost) == nullptr)
+        return 0;
+    const size_t n = std::strlen(upplost);
+    if (n + 2 > sizeof upplost)
+        return 0;
+    if (upplost[n - 1] != '/')
+        std::strcat(upplost, "/");
+    return kopiera(dst, (int)sizeof gProjekt.path, upplost);
+}
+
 bool arKatalog(const char* path)
 {
     struct stat st;
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A project file's name as the record may keep it: a plain name, no directory in it.
-bool godtagbartFNamn(const char* namn)
+// A project file's name as the record keeps it: a plain name of at most 12 characters, no
+// directory in it.
+bool vanligtNamn(const char* namn)
 {
-    return namn[0] != '\0' && std::strchr(namn, '/') == nullptr && std::strcmp(namn, ".") != 0 &&
+    return namn[0] != '\0' && std::strlen(namn) <= (size_t)kFNameMax &&
+           std::strchr(namn, '/') == nullptr && std::strcmp(namn, ".") != 0 &&
            std::strcmp(namn, "..") != 0;
+}
+
+// A project directory as a record may hold it: absolute, in host form ("/...") or as the
+// program wrote it on DOS ("C:\...").
+bool absolutKatalog(const char* path)
+{
+    const bool enhet = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    return path[0] == '/' || enhet;
 }
 
 void ritaText(int x, int y, const char* text)
@@ -189,12 +222,13 @@ int saveProjekt(int valTyp)
 {
     if (valTyp < 0 || valTyp > 2)
         gDoIntError(INT_ERR_VALTYP);
-    char path[sizeof gProjekt.path + sizeof gProjekt.fName];
-    std::snprintf(path, sizeof path, "%s%s", gProjekt.path, gProjekt.fName);
+    // Always the file the project was opened from or created as: what the record names is
+    // only a record, which a file from elsewhere may have filled with anything.
+    const char* path = gProjektFil;
     for (;;) {
         int fel = 0;
         gHideMouse();
-        FILE* f = gCreateFile(path);
+        FILE* f = path[0] != '\0' ? gCreateFile(path) : nullptr;
         if (f == nullptr) {
             fel = 1;
         } else {
@@ -250,30 +284,30 @@ int lasProjektFil(const char* fName, projektStruct* prj)
         return fel;
     }
 
-    // Only the parts up to each string's zero carry anything; a file without one is cut there.
+    // The record's own file name and directory must be what this program writes: a plain
+    // name, an absolute directory, each ending inside its field. Anything else is a damaged
+    // file, or one made to send the program's writing elsewhere.
+    if (std::memchr(p.fName, '\0', sizeof p.fName) == nullptr || !vanligtNamn(p.fName) ||
+        std::memchr(p.path, '\0', sizeof p.path) == nullptr || !absolutKatalog(p.path)) {
+        fclose(f);
+        return 1610;
+    }
     p.name[sizeof p.name - 1] = '\0';
-    p.fName[sizeof p.fName - 1] = '\0';
-    p.path[sizeof p.path - 1] = '\0';
     for (uint8_t& flagga : p.filter)
         flagga = flagga != 0;
     const size_t n = std::strlen(p.path);
-    // A project directory that has moved: its files are beside the project file now.
-    if (n == 0 || p.path[n - 1] != '/' || !arKatalog(p.path)) {
-        if (hamtaKatalog(p.path) == 0) {
+    // A project directory that has moved, or one of DOS: its files are beside the project
+    // file now.
+    if (p.path[0] != '/' || p.path[n - 1] != '/' || !arKatalog(p.path)) {
+        if (filKatalog(p.path, fName) == 0) {
             fclose(f);
             return kMedKatalogForLang;
         }
-        if (godtagbartFNamn(fName) && std::strlen(fName) <= (size_t)kFNameMax)
-            kopiera(p.fName, (int)sizeof p.fName, fName);
     }
-    // The record names the file that closing writes: it must lie in the project directory.
-    if (!godtagbartFNamn(p.fName)) {
-        if (!godtagbartFNamn(fName) || std::strlen(fName) > (size_t)kFNameMax) {
-            fclose(f);
-            return 1609;
-        }
-        kopiera(p.fName, (int)sizeof p.fName, fName);
-    }
+    // The record takes the name of the file it was read from, the file it is saved to.
+    const char* egetNamn = std::strrchr(fName, '/') != nullptr ? std::strrchr(fName, '/') + 1 : fName;
+    if (vanligtNamn(egetNamn))
+        kopiera(p.fName, (int)sizeof p.fName, egetNamn);
     if (gLoadConfig(f) != 0)
         return 1609;
     *prj = p;
@@ -288,11 +322,24 @@ int loadProjekt()
         g1ValDialog(1632, kOkej, "", DLG_ERROR);
         return 1632;
     }
+    // The project is saved to the file it is read from, so its name must fit the record.
+    char fil[kHostPathLen];
+    int fel = 0;
+    if (!vanligtNamn(gFilhName))
+        fel = kMedNamnForLangt;
+    else if (getcwd(fil, sizeof fil) == nullptr ||
+             std::strlen(fil) + 1 + std::strlen(gFilhName) >= sizeof fil)
+        fel = 1608;
+    else
+        std::snprintf(fil + std::strlen(fil), sizeof fil - std::strlen(fil), "%s%s",
+                      fil[1] != '\0' ? "/" : "", gFilhName);
     gHideMouse();
     projektStruct p;
-    const int fel = lasProjektFil(gFilhName, &p);
+    if (fel == 0)
+        fel = lasProjektFil(gFilhName, &p);
     if (fel == 0) {
         gProjekt = p;
+        std::memcpy(gProjektFil, fil, sizeof fil);
         gJusteraPalBtn();
         for (int i = 0; i < 256; i++)
             gSetRGB(i, gPal[i]);
@@ -346,6 +393,8 @@ int skapaProjekt()
         g1ValDialog(kMedKatalogForLang, kOkej, "", DLG_ERROR);
         return 0;
     }
+    char fil[kHostPathLen];
+    std::snprintf(fil, sizeof fil, "%s%s", p.path, gFilhName);
     if (kopiera(p.fName, (int)sizeof p.fName, gFilhName) == 0) {
         char rubrik[kHostNamnLen];
         hostRubrik(rubrik, gFilhName);
@@ -360,6 +409,7 @@ int skapaProjekt()
         return 0;
     p.projekt = 1;
     gProjekt = p;
+    std::memcpy(gProjektFil, fil, sizeof fil);
     if (saveProjekt(0) == 0)
         return 1;
     gProjekt.projekt = 0;
@@ -452,7 +502,7 @@ void closeProjekt()
     gSuddaWorkDialog();
 }
 
-// ==== [SECTION] Object dialogs, common: ritaObjDialog, objRubrik, laggTillObjekt, taBortNytt
+// ==== [SECTION] Object dialogs, common: ritaObjDialog, objRubrik, laggTillObjekt
 
 void ritaObjDialog(const char* rubrik, knappStruct* knapp, int antKnapp)
 {
@@ -487,21 +537,6 @@ int laggTillObjekt()
     }
 }
 
-// A new entry whose file could not be written is taken out of the box again, so that no entry
-// names a missing file.
-void taBortNytt()
-{
-    for (;;) {
-        const int r = gRaderaObject();
-        if (r == 0 || r == 3)
-            return;
-        if (g2ValDialog(1627, kNyttForsok, objRubrik(), DLG_ERROR) != 1)
-            return;
-        // A failed rewrite took the entry out in memory only: reading the box brings it back.
-        gReInitPrjhanterare(gPrjhObject);
-    }
-}
-
 // ==== [SECTION] Radera Objekt: raderaObj, raderaObjShown, raderaPrjKat, raderaObjekt
 
 enum { RO_RADERA, RO_LISTADE, RO_KARTONG, RO_ATERGA, RO_KNAPPAR };
@@ -531,9 +566,9 @@ void raderaObj()
     int svar;
     do {
         svar = 0;
-        if (gRaderaObject() == 0) {
-            gSetPrjhPath(gPrjhObject);
-            unlink(gPrjhPath);
+        // Gone already: another program that has the project open deleted it meanwhile.
+        const int r = gRaderaObject();
+        if (r == 0 || r == 3) {
             gPrjhObject = kTomtObj;
         } else {
             svar = g2ValDialog(1627, kNyttForsok, namn, DLG_ERROR);
@@ -577,8 +612,6 @@ void raderaPrjKat()
         do {
             svar = 0;
             if (ant == 0 && gRaderaObject() == 0) {
-                gSetPrjhPath(gPrjhObject);
-                unlink(gPrjhPath);
                 gPrjhObject = kTomtObj;
                 raderad = 1;
             } else {
@@ -881,29 +914,40 @@ int skrivObjekt(int typ)
     }
 }
 
-// Adds the named object of type typ to the box and writes its file; 1 saved, 0 not (the
-// dialog must be drawn again).
+// The prepared object's file, written complete before the entry that names it, so that no
+// entry ever names a missing or half-written file: 0, or the message of the failure.
+int skrivObjektFil(int typ)
+{
+    switch (gBeginObjectFile()) {
+    case 0: break;
+    case 1: return 1605;
+    default: return 1611;
+    }
+    const int r = skrivObjekt(typ);
+    const int fel = gEndObjectFile(r == 0);
+    if (r != 0)
+        return r == 1 ? 1611 : 1616;
+    return fel == 0 ? 0 : fel == 3 ? 1614 : 1606;
+}
+
+// Adds the named object of type typ to the box with its file; 1 saved, 0 not (the dialog must
+// be drawn again). An existing object that was to be replaced keeps its file when the new one
+// fails: the safe writer replaces a file only once all of it was written.
 int sparaObj(int typ)
 {
     gPrjhObject.typ = (uint8_t)typ;
-    const int antFore = prjh.antObjects;
     if (laggTillObjekt() != 0) {
         gReInitPrjhanterare(gPrjhObject);
         return 0;
     }
-    // An existing object that was to be replaced keeps its file when the new one fails: the
-    // safe writer replaces a file only once all of it was written.
-    const bool nytt = prjh.antObjects != antFore;
-    int r;
-    while ((r = skrivObjekt(typ)) != 0)
-        if (g2ValDialog(r == 1 ? 1611 : 1616, kNyttForsok, objRubrik(), DLG_ERROR) != 1)
+    int med;
+    while ((med = skrivObjektFil(typ)) != 0)
+        if (g2ValDialog(med, kNyttForsok, objRubrik(), DLG_ERROR) != 1)
             break;
-    if (r == 0)
+    if (med == 0)
         vldObj = gPrjhObject;
-    else if (nytt)
-        taBortNytt();
     gReInitPrjhanterare(gPrjhObject);
-    return r == 0;
+    return med == 0;
 }
 
 // The dialog of both save functions: format radios typ0 and typ0 + 1, "Avbryt", "Spara".
@@ -1054,6 +1098,7 @@ void skapaPXFil()
 void gFirstInitProjektThings()
 {
     vldObj = kTomtObj;
+    gProjektFil[0] = '\0';
     gProjekt = {};
     gProjekt.projekt = 0;
     PXFilName[0] = '\0';

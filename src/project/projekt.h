@@ -32,6 +32,9 @@ enum { PRJ_OPPNA, PRJ_STANG, PRJ_NYTT, PRJ_RADERA_OBJ, PRJ_HAMTA_OBJ, PRJ_SPARA_
        PRJ_SPARA_PALETT, PRJ_SKAPA_PXFIL, PRJ_KNAPPAR };
 
 extern projektStruct gProjekt;                 // the open project (projekt = 0: none)
+// The file the open project was opened from or created as, with its directory: the one file
+// that saving the project writes.
+extern char gProjektFil[kHostPathLen];
 extern objectStruct vldObj;                    // the object fetched or saved last; typ 0xFF none
 extern char PXFilName[kHostNamnLen];           // the PX file written last, host form
 extern knappStruct projektKnapp[PRJ_KNAPPAR];  // the eight buttons of the menu panel
@@ -50,14 +53,17 @@ void gEnDisProjektClip(int enable);
 // Runs button nr as if it had been clicked; a disabled button does nothing.
 void doProjektKnapp(int nr);
 
-// Writes the project file path + fName; valTyp chooses the failure question: 0 "Avbryt" /
+// Writes the project file gProjektFil; valTyp chooses the failure question: 0 "Avbryt" /
 // "Nytt Försök", 1 and 2 also "Fortsätt" / "Avsluta" (result 0 without saving). 0 saved,
 // 1 cannot be created, 2 not completely written.
 int saveProjekt(int valTyp);
 // Reads the project file gFilhName of the current directory into gProjekt and the settings,
-// with a message on failure: 0, or the message number (1608, 1609, 1610, 1632, 1633).
+// and makes it gProjektFil, with a message on failure: 0, or the message number (1608, 1609,
+// 1610, 1632, 1633, 1634: a file name too long for the record).
 int loadProjekt();
-// The reading alone, without messages or display: the file's record into prj (directory and
-// names made safe) and its settings applied. 0, or the message number. Nothing changes on
-// failure.
+// The reading alone, without messages or display: the file's record into prj and its settings
+// applied. A record whose file name is not a plain name of at most 12 characters, or whose
+// directory is not absolute, is damaged (1610). prj takes the name of the file fName (when it
+// fits) and, where its directory does not exist, that file's directory. 0, or the message
+// number. Nothing changes on failure.
 int lasProjektFil(const char* fName, projektStruct* prj);
