@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -370,6 +375,96 @@ TEST_F(PrjhantTest, AFailingObjectSaveLeavesNoEntry)
     EXPECT_EQ(namnIKatalog(dir.path), (std::vector<std::string>{"PX00000.IMG", "PX00000.KRT"}));
     gPrjhObject.nr = 1;
     EXPECT_EQ(gRaderaObject(), 3);
+}
+
+// [SECTION] saves killed half-way, entries without their files, another program's lock
+
+// A save killed after its number was taken, before or after its file was written in full but
+// before its entry: the box does not list it, and the next save never takes its number.
+TEST_F(PrjhantTest, ASaveKilledBeforeItsEntryLeavesNoEntryAndItsNumberTaken)
+{
+    for (const bool skrivet : {false, true}) {
+        SCOPED_TRACE(skrivet ? "file written" : "file only created");
+        for (const std::string& n : namnIKatalog(dir.path))
+            unlink(fil(n).c_str());
+        gProjekt.nextNr[PRJ_IMG] = 0;
+        oppna();
+        const pid_t barn = fork();
+        ASSERT_GE(barn, 0);
+        if (barn == 0) {
+            // The save, ended where a kill strikes it: no gEndObjectFile, no exit work.
+            gPrjhObject = {"Dod", PRJ_IMG, 0};
+            if (gAddObject() == 0 && gBeginObjectFile() == 0 && skrivet)
+                std::ofstream(gPrjhPath, std::ios::binary) << "data";
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(barn, waitpid(barn, &status, 0));
+        const std::string doden = fil("PX00000.IMG");
+        ASSERT_TRUE(finns(doden));
+        EXPECT_FALSE(finns(fil("PX00000.KRT"))) << "no entry";
+        ASSERT_EQ(lagg("Levande", PRJ_IMG), 0) << "the killed save's lock went with it";
+        EXPECT_EQ(gPrjhObject.nr, 1);
+        EXPECT_EQ(lasHelFil(doden), skrivet ? "data" : "") << "the killed save's file is untouched";
+        EXPECT_EQ(kartong(0), rec("Levande", PRJ_IMG, 1));
+    }
+}
+
+// Box files of an older version: an entry whose file is missing (its save was killed between
+// the entry and the file), and two entries sharing one file (the next save took the missing
+// file's number). Their numbers are never given again, and deleting one never takes another's
+// entry or the file that another still names.
+TEST_F(PrjhantTest, EntriesWithoutAFileOrSharingOneAreNeverReusedNorTakenByAnother)
+{
+    ASSERT_EQ(lagg("Ask", PRJ_KARTONG), 0);
+    skrivHelFil(fil("PX00001.KRT"), rec("Inne", PRJ_RGB, 0));  // its file PX00000.RGB is missing
+    skrivHelFil(fil("PX00000.KRT"), rec("Ask", 0, 1) + rec("Saknas", PRJ_IMG, 0) +
+                                        rec("A", PRJ_IMG, 3) + rec("B", PRJ_IMG, 3));
+    skrivHelFil(fil("PX00003.IMG"), "B:s bild");
+    oppna();
+    ASSERT_EQ(lagg("Ny", PRJ_IMG), 0);
+    EXPECT_EQ(gPrjhObject.nr, 1) << "neither 0 (an entry names it) nor 3";
+    ASSERT_EQ(lagg("Ny", PRJ_RGB), 0);
+    EXPECT_EQ(gPrjhObject.nr, 1) << "an entry of another box names RGB 0";
+
+    struct {
+        const char* namn;
+        std::vector<std::string> kvar;  // the objects left in the box
+        bool bFinns;                    // PX00003.IMG
+    } fall[] = {
+        {"Saknas", {"A", "B", "Ny", "Ny"}, true},
+        {"A", {"B", "Ny", "Ny"}, true},
+        {"B", {"Ny", "Ny"}, false},
+    };
+    for (const auto& f : fall) {
+        SCOPED_TRACE(f.namn);
+        gPrjhObject = {};
+        strcpy(gPrjhObject.name, f.namn);
+        gPrjhObject.typ = kPrjIngenTyp;
+        ASSERT_EQ(gCheckNameExist(), 1);
+        ASSERT_EQ(gRaderaObject(), 0);
+        std::vector<std::string> kvar = visade();
+        kvar.erase(kvar.begin());  // the box
+        EXPECT_EQ(kvar, f.kvar);
+        EXPECT_EQ(finns(fil("PX00003.IMG")), f.bFinns);
+        EXPECT_TRUE(finns(fil("PX00001.IMG")) && finns(fil("PX00001.RGB")));
+    }
+}
+
+// While another program holds the project's lock nothing is written; once it lets go, the
+// save goes through and the lock is free again afterwards.
+TEST_F(PrjhantTest, AnotherProgramsLockIsWaitedForAndNotBroken)
+{
+    const int annan = open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(annan, 0);
+    ASSERT_EQ(flock(annan, LOCK_EX), 0);
+    EXPECT_EQ(lagg("Boll", PRJ_IMG), 2) << "a lock held for seconds: the save gives up";
+    EXPECT_EQ(namnIKatalog(dir.path), std::vector<std::string>{});
+    ASSERT_EQ(flock(annan, LOCK_UN), 0);
+    ASSERT_EQ(lagg("Boll", PRJ_IMG), 0);
+    EXPECT_EQ(kartong(0), rec("Boll", PRJ_IMG, 0));
+    EXPECT_EQ(flock(annan, LOCK_EX | LOCK_NB), 0) << "the save let its lock go";
+    close(annan);
 }
 
 // [SECTION] boxes: depth, typed paths, clicks

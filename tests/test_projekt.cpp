@@ -113,6 +113,15 @@ bool visarText(const Shot& s, int x, int y, const std::string& text, int col)
 std::string prjFName(const std::string& f) { return std::string(f.c_str() + 22); }
 std::string prjPath(const std::string& f) { return std::string(f.c_str() + 35); }
 
+// A project file with its record's file name and directory set byte for byte (each field
+// zero-filled, or filled whole when the text is as long as the field).
+std::string medFalt(std::string f, const std::string& fName, const std::string& path)
+{
+    f.replace(22, 13, (fName + std::string(13, '\0')).substr(0, 13));
+    f.replace(35, 81, (path + std::string(81, '\0')).substr(0, 81));
+    return f;
+}
+
 // A 20-byte box-file record.
 std::string boxPost(const std::string& namn, int typ, int nr)
 {
@@ -353,6 +362,20 @@ TEST_F(Projekt, DamagedFilesAreRefusedAndChangeNothing)
         d[i] = (char)(d[i] ^ 0x20);
         fall.push_back({"head" + std::to_string(i) + ".PRJ", d, 1610});
     }
+    // A record naming a file that is not a plain name in its directory, or a directory that
+    // is not absolute, is damaged (or made to send the program's writing elsewhere).
+    const std::string katalog = hem + "/";
+    const struct { const char* namn; std::string fName, path; } falt[] = {
+        {"upp.PRJ", "../G.PRJ", katalog},          {"snett.PRJ", "a/G.PRJ", katalog},
+        {"tomt.PRJ", "", katalog},                 {"punkter.PRJ", "..", katalog},
+        {"utannoll.PRJ", std::string(13, 'G'), katalog},
+        {"relativ.PRJ", "G.PRJ", "art/"},          {"ingen.PRJ", "G.PRJ", ""},
+        {"punkt.PRJ", "G.PRJ", "./"},              {"lang.PRJ", "G.PRJ", std::string(81, '/')},
+    };
+    for (const auto& c : falt)
+        fall.push_back({c.namn, medFalt(bra, c.fName, c.path), 1610});
+    // The file it is read from is the file it is saved to: its name must fit the record.
+    fall.push_back({"TRETTON_LANG.PRJ", bra, 1634});
     uint8_t fore[kConfigBytes], efter[kConfigBytes];
     gPackConfig(fore);
     const projektStruct prj = gProjekt;
@@ -367,6 +390,7 @@ TEST_F(Projekt, DamagedFilesAreRefusedAndChangeNothing)
         ASSERT_EQ(1u, skarmarVidVantan.size());
         EXPECT_EQ(0, skillnadWork(meddelande(c.med, 1, "Okej", "", c.med == 1632 ? "" : c.namn.c_str(),
                                              DLG_ERROR), skarmarVidVantan[0]));
+        EXPECT_EQ(0, gProjekt.projekt);
         gPackConfig(efter);
         EXPECT_EQ(0, std::memcmp(fore, efter, sizeof fore)) << "the settings stay";
         EXPECT_EQ(0, std::memcmp(&prj, &gProjekt, sizeof prj)) << "the record stays";
@@ -419,6 +443,143 @@ TEST_F(Projekt, MovedProjectIsOpenedFromItsNewDirectory)
         EXPECT_EQ(hem + "/b/", prjPath(lasFil(dir.file(std::string("b/") + fil)))) << "saved where it is now";
     }
     EXPECT_FALSE(finns(dir.file("a")));
+}
+
+// ==== [SECTION] where a project is saved: the file it was opened from, nothing else
+
+// A project file whose record names another file (a user's own) in another directory: opened,
+// closed or saved at exit, it is written back to itself, and the other file is never touched.
+TEST_F(Projekt, AProjectFileNamingAnotherFileWritesOnlyItself)
+{
+    skapa("G");
+    knappen(PRJ_STANG, {});
+    const std::string bra = lasFil(dir.file("G.PRJ"));
+    ASSERT_EQ((size_t)kPrjFilLen, bra.size());
+    ASSERT_EQ(0, mkdir("hem", 0777));
+    const std::string offer = dir.file("hem/.bashrc");
+    skrivFil(offer, "mitt eget\n");
+    skrivFil(dir.file("ONT.PRJ"), medFalt(bra, ".bashrc", hem + "/hem/"));
+
+    for (const bool vidAvslut : {false, true}) {
+        SCOPED_TRACE(vidAvslut ? "saved at exit" : "closed");
+        knappen(PRJ_OPPNA, {{filNamn("ONT.PRJ") + kAccept, nullptr}});
+        ASSERT_EQ(1, gProjekt.projekt);
+        EXPECT_STREQ("ONT.PRJ", gProjekt.fName);
+        EXPECT_EQ(hem + "/hem/", std::string(gProjekt.path)) << "the boxes are looked for there";
+        if (vidAvslut) {
+            int r = -1;
+            spela({}, [&] { r = gSaveSlutProjekt(); });
+            EXPECT_EQ(0, r);
+            knappen(PRJ_STANG, {});
+        } else {
+            knappen(PRJ_STANG, {});
+        }
+        EXPECT_EQ(0, gProjekt.projekt);
+        EXPECT_EQ("mitt eget\n", lasFil(offer));
+        EXPECT_EQ(std::vector<std::string>{".bashrc"}, namnIKatalog(dir.file("hem")));
+        const std::string ont = lasFil(dir.file("ONT.PRJ"));
+        ASSERT_EQ((size_t)kPrjFilLen, ont.size());
+        EXPECT_EQ("ONT.PRJ", prjFName(ont));
+        EXPECT_EQ(hem + "/hem/", prjPath(ont));
+    }
+
+    // The same through the real program: opened (answering the warning) and closed.
+    skrivFil(dir.file("ONT.PRJ"), medFalt(bra, ".bashrc", hem + "/hem/"));
+    const RunResult r = runPixora("key p\nkey o\n" + filNamn("ONT.PRJ") + kAccept + "key enter\nkey c\n",
+                                  dir.path);
+    ASSERT_EQ(0, r.status) << r.output;
+    EXPECT_EQ("mitt eget\n", lasFil(offer));
+    EXPECT_EQ("ONT.PRJ", prjFName(lasFil(dir.file("ONT.PRJ")))) << "closing saved the project itself";
+}
+
+// A copy of a project file beside its original is a project file of its own: what changes
+// while the copy is open is saved to the copy, and the original stays as it was.
+TEST_F(Projekt, ACopyBesideItsOriginalIsSavedToItself)
+{
+    skapa("SKISS");
+    knappen(PRJ_STANG, {});
+    const std::string original = lasFil(dir.file("SKISS.PRJ"));
+    ASSERT_EQ((size_t)kPrjFilLen, original.size());
+    skrivFil(dir.file("COPY.PRJ"), original);
+
+    knappen(PRJ_OPPNA, {{filNamn("COPY.PRJ") + kAccept, nullptr}});
+    ASSERT_EQ(1, gProjekt.projekt);
+    EXPECT_STREQ("COPY.PRJ", gProjekt.fName);
+    // The PX-Bitmap filter cleared in an object dialog, then the project closed.
+    knappen(PRJ_RADERA_OBJ, {{knapp(242, 67) + knapp(292, 321), nullptr}});
+    knappen(PRJ_STANG, {});
+    const std::string kopia = lasFil(dir.file("COPY.PRJ"));
+    ASSERT_EQ((size_t)kPrjFilLen, kopia.size());
+    EXPECT_EQ("COPY.PRJ", prjFName(kopia));
+    EXPECT_EQ(std::string("\1\0\1\1", 4), kopia.substr(116, 4));
+    EXPECT_EQ(original, lasFil(dir.file("SKISS.PRJ")));
+}
+
+// ==== [SECTION] two programs with one project open
+
+// The other program opens the project file fil (answering the warning before opening) and
+// saves its palette as the PX palette "Andra" in the root box, then ends.
+void andraProgrammetSparar(const std::string& katalog, const std::string& fil)
+{
+    const RunResult r = runPixora("key p\nkey o\n" + filNamn(fil) + kAccept + "key enter\nkey l\n" +
+                                      knapp(37, 262) + objNamn("Andra") + kAccept,
+                                  katalog);
+    ASSERT_EQ(0, r.status) << r.output;
+}
+
+// While one program has its save dialog open, or has just chosen a number, another saves an
+// object into the same box: both objects are listed afterwards, each with a number and a
+// file of its own.
+TEST_F(Projekt, TwoProgramsSavingIntoOneBoxKeepBothObjects)
+{
+    for (const bool valtNr : {false, true}) {
+        SCOPED_TRACE(valtNr ? "after the number was chosen" : "while the dialog is open");
+        TempDir kat;
+        ASSERT_EQ(0, chdir(kat.path.c_str()));
+        copyStartConfig(kat.path);
+        skapa("K");
+        if (!valtNr) {
+            knappen(PRJ_SPARA_PALETT,
+                    {{knapp(37, 262) + objNamn("Forsta") + kAccept,
+                      [&] { andraProgrammetSparar(kat.path, "K.PRJ"); }}});
+        } else {
+            gInitPrjhanterare(vldObj);
+            gPrjhObject = {"Forsta", PRJ_PAL, 0};
+            ASSERT_EQ(0, gAddObject());
+            EXPECT_EQ(0, gPrjhObject.nr) << "the first number, which the other one takes too";
+            andraProgrammetSparar(kat.path, "K.PRJ");
+            ASSERT_EQ(0, gBeginObjectFile());
+            const int skrivet = gSavePAL(gPrjhPath);
+            EXPECT_EQ(0, gEndObjectFile(skrivet == 0));
+        }
+        const std::string box = lasFil(kat.file("PX00000.KRT"));
+        ASSERT_EQ(40u, box.size());
+        EXPECT_EQ(boxPost("Andra", PRJ_PAL, 0) + boxPost("Forsta", PRJ_PAL, 1), box);
+        EXPECT_EQ(lasFil(kat.file("PX00000.PAL")).size(), lasFil(kat.file("PX00001.PAL")).size());
+        std::vector<std::string> projektFiler;
+        for (const std::string& n : namnIKatalog(kat.path))
+            if (n.rfind("PX0", 0) == 0)
+                projektFiler.push_back(n);
+        EXPECT_EQ((std::vector<std::string>{"PX00000.KRT", "PX00000.PAL", "PX00001.PAL"}), projektFiler);
+        knappen(PRJ_STANG, {});
+        ASSERT_EQ(0, chdir(hem.c_str()));
+    }
+}
+
+// An entry whose file is missing (a save of an older version killed between the two) is shown
+// as the object that cannot be fetched; the clip stays as it was.
+TEST_F(Projekt, AnEntryWithoutItsFileCannotBeFetched)
+{
+    skapa("D");
+    skrivFil(dir.file("PX00000.KRT"), boxPost("Borta", PRJ_IMG, 5));
+    gorKlipp(6, 4);
+    const std::string klipp((const char*)gClipImage.ptr, gClipImage.size);
+    const std::vector<Skarm> sk = knappen(
+        PRJ_HAMTA_OBJ, {{objNamn("Borta") + knapp(37, 242), nullptr}, {"key enter\n", nullptr}, {kAvbryt, nullptr}});
+    ASSERT_EQ(3u, sk.size());
+    EXPECT_EQ(0, skillnadWork(meddelande(1619, 1, "Okej", "", "Borta", DLG_ERROR), sk[1]));
+    EXPECT_EQ(klipp, std::string((const char*)gClipImage.ptr, gClipImage.size));
+    EXPECT_EQ(6, gClipImage.xLen);
 }
 
 // ==== [SECTION] Hämta Objekt

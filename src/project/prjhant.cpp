@@ -802,10 +802,8 @@ int gAddObject()
         return 0;
     // A new box's file is written at once: empty, as the box is.
     const int r = gBeginObjectFile();
-    if (r != 0) {
-        gProjekt.nextNr[typ] = addStartNr;
+    if (r != 0)
         return r == 1 ? 1 : 2;
-    }
     return gEndObjectFile(1);
 }
 
@@ -815,8 +813,10 @@ int gBeginObjectFile()
     if (!giltigTyp(typ))
         gDoIntError(INT_ERR_TYP_ADD);
     addSkapad = false;
-    if (!laasProjekt())
+    if (!laasProjekt()) {
+        gProjekt.nextNr[typ] = addStartNr;
         return 2;
+    }
     readObjects();
     // The entry to be replaced may have gone meanwhile, and its number with it: the object is
     // then a new one.
@@ -828,6 +828,7 @@ int gBeginObjectFile()
     addErsatt = false;
     const int nr = sokNr(typ, start, true);
     if (nr < 0) {
+        gProjekt.nextNr[typ] = addStartNr;
         lasUppProjekt();
         return nr == -1 ? 1 : 2;
     }
