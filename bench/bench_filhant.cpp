@@ -4,6 +4,7 @@
 // no particular order and one entry in fifty a sub-directory, and removed at the end.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,17 +104,33 @@ void iKatalog(benchmark::State& state)
 
 }  // namespace
 
-// The panel opened on the directory: the listing read and ordered, the window loaded.
+// The panel opened on the directory as "Hämta Urklipp" opens it: the listing read, matched
+// against the pattern and ordered, the window loaded.
 static void BM_FilhantOpen(benchmark::State& state)
 {
     iKatalog(state);
     for (auto _ : state) {
-        gInitFilhanterare("*.*", "");
+        gInitFilhanterare("*.IMG", "");
         benchmark::DoNotOptimize(filhant.antFiles);
     }
     state.counters["entries"] = filhant.antFiles;
 }
 BENCHMARK(BM_FilhantOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The host alone reading the same directory name by name: the floor under the open.
+static void BM_FilhantReaddirAlone(benchmark::State& state)
+{
+    iKatalog(state);
+    for (auto _ : state) {
+        int n = 0;
+        DIR* d = opendir(".");
+        while (const dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_FilhantReaddirAlone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One row down, as the down arrow or the Down key moves the list, through the whole listing
 // and round again: the 15 rows and the thumb redrawn, and whatever reloading that needs.

@@ -1,13 +1,16 @@
 // The file manager panel in a small work dialog, driven in process through the headless host
-// in a scratch directory: listing order and patterns, the 45-entry window, thumb and paging,
-// arrows, double clicks, typed names, drives, the name check and names that are not ASCII.
+// in a scratch directory: listing order and patterns, the way back from a directory that cannot
+// be read, the entry limit, the 45-entry window, thumb and paging, arrows, double clicks, typed
+// names, drives, the name check and names that are not ASCII.
 // A script is played in stages; at the end of each stage the panel's state is recorded.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,37 +79,38 @@ void fil(const std::string& name)
     std::fclose(f);
 }
 
-bool slutarPaImg(const std::string& n)
-{
-    if (n.size() < 4)
-        return false;
-    std::string e = n.substr(n.size() - 4);
-    for (char& c : e)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return e == ".img";
-}
-
-// The listing the panel should offer, straight from the host's directory order: directories
-// (not hidden, ".." unless at the root) first, then regular files passing want.
+// A whole directory's names as the panel should offer them: ".." but at the root, directories
+// (not hidden), then regular files passing want, each group by name with a-z compared as A-Z,
+// then by bytes.
 std::vector<std::string> vantadLista(bool (*want)(const std::string&))
 {
-    std::vector<std::string> ut;
-    bool rot = cwdNu() == "/";
-    for (int pass = 0; pass < 2; pass++) {
-        DIR* d = opendir(".");
-        while (const dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            struct stat st;
-            if (n == "." || (n[0] == '.' && n != "..") || (n == ".." && (rot || pass == 1)))
-                continue;
-            if (stat(n.c_str(), &st) != 0)
-                continue;
-            if (pass == 0 ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode) && want(n))
-                ut.push_back(n);
-        }
-        closedir(d);
+    auto fore = [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (char& c : x)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        for (char& c : y)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        return x != y ? x < y : a < b;
+    };
+    std::vector<std::string> kat, fil;
+    DIR* d = opendir(".");
+    while (const dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        struct stat st;
+        if (n[0] == '.' || stat(n.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            kat.push_back(n);
+        else if (S_ISREG(st.st_mode) && want(n))
+            fil.push_back(n);
     }
-    return ut;
+    closedir(d);
+    std::sort(kat.begin(), kat.end(), fore);
+    std::sort(fil.begin(), fil.end(), fore);
+    kat.insert(kat.end(), fil.begin(), fil.end());
+    if (cwdNu() != "/")
+        kat.insert(kat.begin(), "..");
+    return kat;
 }
 
 bool allt(const std::string&) { return true; }
@@ -206,11 +210,13 @@ int antal(const std::vector<int>& v, int x)
 
 // [SECTION] listing
 
-TEST_F(FilhantTest, ListsDirectoriesFirstThenMatchingFilesInHostOrder)
+TEST_F(FilhantTest, ListsDirectoriesFirstThenMatchingFilesEachByNameWithoutCase)
 {
-    for (const char* d : {"zeta", "alfa", ".dold"})
+    for (const char* d : {"zeta", "alfa", ".dold", "-streck", "Beta"})
         mkdir(d, 0755);
-    for (const char* f : {"b.img", "A.IMG", "pic.Img", "c.txt", ".x.img", "img"})
+    for (const char* f : {"b.img", "A.IMG", "pic.Img", "c.txt", ".x.img", "img", "kopia.img",
+                          "Kopia.img", "bildserie-9.img", "BILDSERIE-10.img", "bildserie-1.img",
+                          "\xc3\xa4ta.img", "_under.img", "Zebra.img"})
         fil(f);
     EXPECT_EQ(symlink("b.img", "lank.img"), 0);
     EXPECT_EQ(symlink("alfa", "lankdir"), 0);
@@ -218,26 +224,105 @@ TEST_F(FilhantTest, ListsDirectoriesFirstThenMatchingFilesInHostOrder)
     mkfifo("ror.img", 0644);
 
     oppna("*.IMG", "");
-    std::vector<std::string> vantad = vantadLista(slutarPaImg);
+    // ".." heads the directories; names alike but for case keep one order, by their bytes; a
+    // long shared beginning is ordered by what follows it; bytes past ASCII come last.
+    const std::vector<std::string> vantad = {
+        "..", "-streck", "alfa", "Beta", "lankdir", "zeta",
+        "A.IMG", "b.img", "bildserie-1.img", "BILDSERIE-10.img", "bildserie-9.img", "Kopia.img",
+        "kopia.img", "lank.img", "pic.Img", "Zebra.img", "_under.img", "\xc3\xa4ta.img"};
     EXPECT_EQ(laddade(), vantad);
-    EXPECT_EQ(filhant.antFiles, 8);  // .., alfa, zeta, lankdir; A.IMG, b.img, pic.Img, lank.img
+    ASSERT_EQ(filhant.antFiles, static_cast<int>(vantad.size()));
     for (int i = 0; i < filhant.antFiles; i++)
-        EXPECT_EQ(filhant.filLista[i].dirFlag, i < 4 ? 1 : 0) << filhant.filLista[i].name;
+        EXPECT_EQ(filhant.filLista[i].dirFlag, i < 6 ? 1 : 0) << filhant.filLista[i].name;
 
     // Rows: "(name)" for a directory, " name    .ext" for a file.
     std::vector<uint8_t> s = skarm();
-    EXPECT_TRUE(visarText(s, 47, radY(radFor("alfa")), "(alfa)", 255, 14));
-    EXPECT_TRUE(visarText(s, 47, radY(radFor("pic.Img")), " pic     .Img", 255, 14));
-    EXPECT_TRUE(visarText(s, 47, radY(radFor("..")), "(..)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(0), "(..)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(2), "(alfa)", 255, 14));
+    EXPECT_TRUE(visarText(s, 47, radY(14), " pic     .Img", 255, 14));
+
+    // The list is read once: a file made after the panel opened shows only after a reload.
+    fil("aaa.img");
+    spela({"key end\n", "key home\n"});
+    EXPECT_EQ(filhant.antFiles, static_cast<int>(vantad.size()));
+    gReInitFilhanterare("*.IMG", "");
+    EXPECT_EQ(filhant.antFiles, static_cast<int>(vantad.size()) + 1);
+    EXPECT_STREQ(filhant.filLista[7].name, "aaa.img");
 
     ASSERT_EQ(chdir("/"), 0);
     gInitFilhanterare("*.*", "");
-    vantad = vantadLista(allt);
-    if (vantad.size() > kFilhLista)
-        vantad.resize(kFilhLista);
-    EXPECT_EQ(laddade(), vantad);
-    for (const std::string& n : laddade())
-        EXPECT_NE(n, "..");
+    std::vector<std::string> rot = vantadLista(allt);
+    if (rot.size() > kFilhLista)
+        rot.resize(kFilhLista);
+    EXPECT_EQ(laddade(), rot) << "no \"..\" at the root";
+}
+
+// A directory that can be entered but not listed still offers "..", and it leads back: one
+// without read permission (entered as another user when the test runs as root), and one
+// removed while it is current.
+TEST_F(FilhantTest, ADirectoryThatCannotBeListedOffersTheWayBack)
+{
+    struct Fall {
+        const char* namn;
+        void (*gor)(const char* namn);  // makes the directory unlistable, inside it
+    } fall[] = {
+        {"stangd",
+         [](const char* n) {
+             ASSERT_EQ(chmod(".", 0311), 0);
+             ASSERT_EQ(chmod("..", 0711), 0);  // the way back can be entered
+             if (geteuid() == 0) {
+                 ASSERT_EQ(setgid(65534), 0);
+                 ASSERT_EQ(setuid(65534), 0);
+             }
+             ASSERT_EQ(opendir("."), nullptr) << n << " is still readable";
+         }},
+        {"borta", [](const char* n) { ASSERT_EQ(rmdir((std::string("../") + n).c_str()), 0); }},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.namn);
+        ASSERT_EQ(mkdir(f.namn, 0755), 0);
+        // In a child process: another user cannot be left again.
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            int felFore = r->total_part_count();
+            if (chdir(f.namn) == 0)
+                f.gor(f.namn);
+            oppna("*.*", "");
+            EXPECT_EQ(laddade(), std::vector<std::string>{".."});
+            EXPECT_TRUE(visarText(skarm(), 47, radY(0), "(..)", 255, 14));
+            spela({"click 80 55\n"});
+            EXPECT_EQ(cwdNu(), dir.path);
+            std::fflush(stdout);
+            _exit(r->total_part_count() != felFore ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the child's failures above";
+        chmod(f.namn, 0755);
+        chmod(dir.path.c_str(), 0700);
+    }
+}
+
+// Past 32,766 entries the list stops; directories stay ahead of files, and the files cut are
+// the last by name, not whichever the host happens to give last.
+TEST_F(FilhantTest, TheEntryLimitCutsTheLastNames)
+{
+    for (int i = 32769; i >= 0; i--) {
+        char b[16];
+        std::snprintf(b, sizeof b, "f%05d.img", i);
+        fil(b);
+    }
+    mkdir("zzz", 0755);
+    oppna("*.*", "");
+    EXPECT_EQ(filhant.antFiles, kFilhMaxAnt);
+    spela({"key end\n"});
+    EXPECT_EQ(filhant.topNr, kFilhMaxAnt - kFilhRader);
+    EXPECT_STREQ(filhant.filLista[kFilhLista - 1].name, "f32763.img");  // "..", zzz, f00000...
+    EXPECT_TRUE(visarText(skarm(), 47, radY(14), " f32763  .img", 255, 14));
+    spela({"key home\n"});
+    EXPECT_STREQ(filhant.filLista[1].name, "zzz");
 }
 
 TEST_F(FilhantTest, PatternsCompareLettersWithoutCase)
@@ -380,28 +465,38 @@ TEST_F(FilhantTest, ThumbDragMovesTheListOnRelease)
     }
 }
 
-TEST_F(FilhantTest, PagingAndArrowsRepeatWhileHeld)
+TEST_F(FilhantTest, PagingAndArrowsRepeatWhileHeldByTheClock)
 {
-    filer(100);
+    filer(100);  // with "..": top rows 0..86
+    // One step at once, the next after 10 ticks, then one every 2 ticks; the settling between
+    // the script's steps is hundreds of passes, which must not add steps of their own.
+    struct Fall {
+        const char* vad;
+        const char* press;
+        int start;
+        std::vector<int> tops;  // after the press, then after each of the ticks below
+    } fall[] = {
+        {"track below the thumb", "move 172 150\npress\n", 0, {15, 15, 30, 30, 45, 60, 60}},
+        {"track above the thumb", "move 172 70\npress\n", 86, {71, 71, 56, 56, 41, 26, 26}},
+        {"up arrow", "move 170 52\npress\n", 86, {85, 85, 84, 84, 83, 82, 82}},
+        {"down arrow", "move 170 193\npress\n", 0, {1, 1, 2, 2, 3, 4, 4}},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.vad);
+        oppna("*.*", "");
+        filhant.topNr = f.start;
+        gRitaNyFilhanterare();
+        spela({f.press, "tick 9\n", "tick 1\n", "tick 1\n", "tick 1\n", "tick 2\n", "release\ntick 10\n"});
+        std::vector<int> tops;
+        for (const Bild& b : bilder)
+            tops.push_back(b.topNr);
+        EXPECT_EQ(tops, f.tops);
+    }
+
+    // Paging stops at the end of the list.
     oppna("*.*", "");
-    // The track below the thumb: one page at once, then every pass after 10 ticks.
-    spela({"move 172 150\npress\n", "tick 9\n", "tick 1\n", "release\n"});
-    std::vector<int> tops;
-    for (const Bild& b : bilder)
-        tops.push_back(b.topNr);
-    EXPECT_EQ(tops, (std::vector<int>{15, 15, 86, 86}));
-
-    // The up arrow: one row at once, the next after 10 ticks, then one every 2 ticks.
-    spela({"move 170 52\npress\n", "tick 9\n", "tick 1\n", "tick 1\n", "tick 1\n", "release\n",
-           "tick 10\n"});
-    tops.clear();
-    for (const Bild& b : bilder)
-        tops.push_back(b.topNr);
-    EXPECT_EQ(tops, (std::vector<int>{85, 85, 84, 84, 83, 83, 83}));
-
-    // The track above the thumb pages up.
-    spela({"click 172 70\n"});
-    EXPECT_EQ(bilder[0].topNr, 68);
+    spela({"move 172 150\npress\ntick 10\n", "tick 2\ntick 2\ntick 2\ntick 2\ntick 2\n", "release\n"});
+    EXPECT_EQ(bilder.back().topNr, 86);
 }
 
 // [SECTION] choosing with the mouse
@@ -504,6 +599,7 @@ TEST_F(FilhantTest, EscReturnsTwoAndEnterNothing)
 TEST_F(FilhantTest, TypedNamesChangeDirectoryPatternOrName)
 {
     mkdir("verktyg", 0755);
+    // The field held "forra.img", the name chosen before; it is emptied and the text typed.
     struct Fall {
         const char* ext;
         const char* typed;
@@ -525,10 +621,15 @@ TEST_F(FilhantTest, TypedNamesChangeDirectoryPatternOrName)
         {"", "..", "", "..", "*.*", ""},
         {"", "C:\\tmp\\", "", "/tmp", "*.*", ""},
         {"", "c:", "", "/", "*.*", ""},
-        {"", "E:bild", "bild", "", "*.*", "E:bild"},         // an absent drive stops the rest
-        {"", "A:bild", "bild", "", "*.*", "A:bild"},
-        {"", "nej\\bild", "bild", "", "*.*", "nej\\bild"},    // so does a missing directory
-        {".PRJ", "C:\\nej\\a", "a.PRJ", "", "*.*", "C:\\nej\\a"},
+        // A drive or directory that cannot be reached changes nothing but the field: the name
+        // chosen before stays, so nothing of the typed name is opened or written here.
+        {"", "E:bild", "forra.img", "", "*.*", "E:bild"},
+        {"", "A:bild", "forra.img", "", "*.*", "A:bild"},
+        {"", "nej\\bild", "forra.img", "", "*.*", "nej\\bild"},
+        {"", "nej/x.img", "forra.img", "", "*.*", "nej/x.img"},
+        {"", "verktyg/nej/ny", "forra.img", "", "*.*", "verktyg/nej/ny"},
+        {".PRJ", "C:\\nej\\a", "forra.img", "", "*.*", "C:\\nej\\a"},
+        {"", "nej\\*.txt", "forra.img", "", "*.*", "nej\\*.txt"},
     };
     std::string bas = dir.path;
     std::string parent = bas.substr(0, bas.rfind('/'));
@@ -536,8 +637,8 @@ TEST_F(FilhantTest, TypedNamesChangeDirectoryPatternOrName)
         SCOPED_TRACE(f.typed);
         ASSERT_EQ(chdir(bas.c_str()), 0);
         gSetAutoExt(f.ext);
-        oppna("*.*", "");
-        spela({std::string("click 100 226\ntype ") + f.typed + "\nkey enter\n"});
+        oppna("*.*", "forra.img");
+        spela({std::string("click 100 226\nkey esc\ntype ") + f.typed + "\nkey enter\n"});
         std::string cwd = f.cwd[0] == 0                ? bas
                           : std::strcmp(f.cwd, "..") == 0 ? parent
                           : f.cwd[0] == '/'               ? std::string(f.cwd)

@@ -574,6 +574,10 @@ TEST_F(PrjhantTest, ScrollsThreeHundredEntriesByKeysArrowsAndThumb)
         {"click 50 150\n", 36, 79},  // the track below the thumb pages
         {"move 50 85\npress left\nmove 50 150\nrelease left\n", 206, 144},
         {"move 50 145\npress left\nmove 50 185\nrelease left\n", 285, 174},  // the thumb, dragged
+        // The track held: a page at once, the next after 10 ticks, then one every 2 ticks,
+        // however many passes the settling between the steps takes.
+        {"move 50 100\npress left\ntick 10\ntick 2\ntick 1\nrelease left\n", 240, 156},
+        {"key end\n", 285, 174},
     };
     for (auto& f : fall) {
         spela(f.script);

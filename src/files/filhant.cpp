@@ -1,5 +1,5 @@
-// filhant — the file manager panel: list of the current directory with its 45-entry window,
-// scroll bar with thumb drag, paging and arrow repeat, drive buttons, path line, name field
+// filhant — the file manager panel: list of the current directory, read once per open into
+// memory and shown through its 45-entry window, scroll bar with thumb drag, paging and arrow repeat, drive buttons, path line, name field
 // and the name check before a file is written.
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk.
@@ -8,11 +8,15 @@
 #include "files/filhant.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -184,7 +188,8 @@ void visatNamn(char* dst, int dstLen, const char* namn, int maxLen)
 
 }  // namespace
 
-// [SECTION] directory listing: arRoten, postTyp, lasKatalog, findFiles, loadFiles, getAntFiles
+// [SECTION] directory listing: arRoten, postTyp, sorteraPoster, lasKatalog, findFiles,
+// loadFiles, getAntFiles
 
 namespace {
 
@@ -198,80 +203,178 @@ bool arRoten()
 }
 
 // 1 directory, 0 regular file, -1 anything else. A link counts as what it points to.
-int postTyp(DIR* d, const dirent* e)
+int postTyp(int dirFd, const char* namn, unsigned char dType)
 {
-    if (e->d_type == DT_DIR)
+    if (dType == DT_DIR)
         return 1;
-    if (e->d_type == DT_REG)
+    if (dType == DT_REG)
         return 0;
-    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+    if (dType != DT_LNK && dType != DT_UNKNOWN)
         return -1;
     struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, 0) != 0)
+    if (fstatat(dirFd, namn, &st, 0) != 0)
         return -1;
     return S_ISDIR(st.st_mode) ? 1 : S_ISREG(st.st_mode) ? 0 : -1;
 }
 
-// Whether pass 0 (directories) or pass 1 (files) offers the entry.
-bool erbjuds(DIR* d, const dirent* e, int pass, bool rot)
+// The directory as read at the last open or reload, in the order the list shows it: ".."
+// (except at the root), the sub-directories, then the files matching the pattern, each group
+// by name without regard to the case of a-z. The names live in one pool.
+struct postStruct {
+    uint64_t nyckel;  // the name's first 8 bytes, a-z as A-Z, the first byte highest
+    uint32_t namn;    // offset of the name in katalogNamn
+    uint8_t dirFlag;  // 1 sub-directory, 0 file
+};
+std::vector<postStruct> katalogPoster;
+std::vector<postStruct> filPoster;  // the files while the directory is read
+std::vector<char> katalogNamn;
+
+unsigned char versal(unsigned char c)
 {
-    const char* n = e->d_name;
-    if (n[0] == '.') {
-        if (std::strcmp(n, "..") != 0 || pass != 0 || rot)
-            return false;
-        return true;
-    }
-    int typ = postTyp(d, e);
-    if (pass == 0)
-        return typ == 1;
-    return typ == 0 && checkMonster(filhant.filter, n);
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// Enumerates the current directory, sub-directories first, each in the host's order, and
-// returns the number of entries offered (capped). With spara the entries loadNr .. loadNr
-// + 44 are copied into filLista.
-int lasKatalog(bool spara)
+// Names whose first 8 bytes are alike: the whole name without case, then, for names that
+// differ only in case, their bytes, so the order is always the same.
+bool helaNamnetFore(const postStruct& a, const postStruct& b)
 {
-    if (spara)
-        for (filListaStruct& f : filhant.filLista) {
-            f.dirFlag = 0;
-            f.name[0] = 0;
-        }
-    bool rot = arRoten();
-    int nr = 0;
-    for (int pass = 0; pass < 2 && nr < kFilhMaxAnt; pass++) {
-        DIR* d = opendir(".");
-        if (d == nullptr)
-            continue;
-        while (nr < kFilhMaxAnt) {
-            const dirent* e = readdir(d);
-            if (e == nullptr)
-                break;
-            if (!erbjuds(d, e, pass, rot))
-                continue;
-            int i = nr - filhant.loadNr;
-            if (spara && i >= 0 && i < kFilhLista) {
-                filhant.filLista[i].dirFlag = pass == 0;
-                kopiera(filhant.filLista[i].name, kHostNamnLen, e->d_name);
-            }
-            nr++;
-        }
-        closedir(d);
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(&katalogNamn[a.namn]);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(&katalogNamn[b.namn]);
+    for (int i = 0;; i++) {
+        unsigned char cx = versal(x[i]), cy = versal(y[i]);
+        if (cx != cy)
+            return cx < cy;
+        if (cx == 0)
+            break;
     }
-    return nr;
+    return std::strcmp(reinterpret_cast<const char*>(x), reinterpret_cast<const char*>(y)) < 0;
+}
+
+// By the keys a byte at a time from the lowest (a radix sort: the same few passes over the
+// list whatever the names), then each run of equal keys by the whole names.
+void sorteraPoster(postStruct* p, size_t n)
+{
+    if (n < 2)
+        return;
+    std::unique_ptr<postStruct[]> tmp(new postStruct[n]);
+    postStruct* fran = p;
+    postStruct* till = tmp.get();
+    for (int skift = 0; skift < 64; skift += 8) {
+        size_t antal[256] = {};
+        for (size_t i = 0; i < n; i++)
+            antal[fran[i].nyckel >> skift & 255]++;
+        if (antal[fran[0].nyckel >> skift & 255] == n)
+            continue;  // every key has this byte alike
+        size_t plats = 0;
+        for (size_t& a : antal) {
+            size_t c = a;
+            a = plats;
+            plats += c;
+        }
+        for (size_t i = 0; i < n; i++)
+            till[antal[fran[i].nyckel >> skift & 255]++] = fran[i];
+        std::swap(fran, till);
+    }
+    if (fran != p)
+        std::copy(fran, fran + n, p);
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && p[j].nyckel == p[i].nyckel)
+            j++;
+        if (j - i > 1)
+            std::sort(p + i, p + j, helaNamnetFore);
+        i = j;
+    }
+}
+
+void laggTill(std::vector<postStruct>& lista, const char* namn, int dirFlag)
+{
+    uint64_t k = 0;
+    int i = 0;
+    for (; i < 8 && namn[i] != 0; i++)
+        k = k << 8 | versal(static_cast<unsigned char>(namn[i]));
+    if (i < 8)
+        k <<= 8 * (8 - i);
+    lista.push_back({k, static_cast<uint32_t>(katalogNamn.size()), static_cast<uint8_t>(dirFlag)});
+    katalogNamn.insert(katalogNamn.end(), namn, namn + i + std::strlen(namn + i) + 1);
+}
+
+// Reads the current directory once: hidden names are not offered, a sub-directory is, a
+// regular file when it matches the pattern. ".." is offered everywhere but at the root, also
+// where the directory can be entered but not read. Returns the number offered (capped).
+// The names come in large batches: a hashed directory costs the host less the fewer calls it
+// is read in.
+int lasKatalog()
+{
+    katalogPoster.clear();
+    filPoster.clear();
+    katalogNamn.clear();
+    // As DOS does, "*.*" (and "*") takes every name; no need to match them one by one.
+    bool allaFiler = std::strcmp(filhant.filter, "*.*") == 0 || std::strcmp(filhant.filter, "*") == 0;
+    if (!arRoten())
+        laggTill(katalogPoster, "..", 1);
+    size_t forst = katalogPoster.size();
+    int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        constexpr size_t kSats = 1 << 20;
+        std::unique_ptr<char[]> sats(new char[kSats]);  // only the part the host fills is touched
+        for (;;) {
+            ssize_t n = getdents64(fd, sats.get(), kSats);
+            if (n <= 0)
+                break;
+            for (ssize_t o = 0; o < n;) {
+                const dirent64* e = reinterpret_cast<const dirent64*>(sats.get() + o);
+                o += e->d_reclen;
+                if (e->d_name[0] == '.')
+                    continue;
+                int typ = postTyp(fd, e->d_name, e->d_type);
+                if (typ == 1)
+                    laggTill(katalogPoster, e->d_name, 1);
+                else if (typ == 0 && (allaFiler || checkMonster(filhant.filter, e->d_name)))
+                    laggTill(filPoster, e->d_name, 0);
+            }
+        }
+        close(fd);
+    }
+    sorteraPoster(katalogPoster.data() + forst, katalogPoster.size() - forst);
+    sorteraPoster(filPoster.data(), filPoster.size());
+    size_t plats = static_cast<size_t>(kFilhMaxAnt) - std::min(katalogPoster.size(), static_cast<size_t>(kFilhMaxAnt));
+    katalogPoster.insert(katalogPoster.end(), filPoster.begin(),
+                         filPoster.begin() + static_cast<std::ptrdiff_t>(std::min(plats, filPoster.size())));
+    if (katalogPoster.size() > static_cast<size_t>(kFilhMaxAnt))
+        katalogPoster.resize(kFilhMaxAnt);
+    // A large directory's listing does not stay in memory after a smaller one.
+    if (katalogPoster.capacity() > 2 * katalogPoster.size() + 1024)
+        katalogPoster.shrink_to_fit();
+    if (filPoster.capacity() > 2 * filPoster.size() + 1024)
+        filPoster.shrink_to_fit();
+    if (katalogNamn.capacity() > 2 * katalogNamn.size() + 16384)
+        katalogNamn.shrink_to_fit();
+    return static_cast<int>(katalogPoster.size());
 }
 
 void findFiles()
 {
-    filhant.antFiles = lasKatalog(false);
+    filhant.antFiles = lasKatalog();
     filhant.maxNr = filhant.antFiles > kFilhRader ? filhant.antFiles - kFilhRader : 0;
 }
 
+// The 45 entries from startNr on, taken from the listing in memory.
 void loadFiles(int startNr)
 {
     int hogst = filhant.antFiles > kFilhLista ? filhant.antFiles - kFilhLista : 0;
     filhant.loadNr = startNr < 0 ? 0 : startNr > hogst ? hogst : startNr;
-    lasKatalog(true);
+    for (int i = 0; i < kFilhLista; i++) {
+        filListaStruct& f = filhant.filLista[i];
+        int nr = filhant.loadNr + i;
+        if (nr < filhant.antFiles) {
+            f.dirFlag = katalogPoster[nr].dirFlag;
+            kopiera(f.name, kHostNamnLen, &katalogNamn[katalogPoster[nr].namn]);
+        } else {
+            f.dirFlag = 0;
+            f.name[0] = 0;
+        }
+    }
 }
 
 void getAntFiles()
@@ -563,7 +666,8 @@ void flyttaTummen(int y)
 }
 
 // The thumb follows the pointer and the list follows on release; the track above or below
-// it pages by 15 rows, repeated after 10 ticks while the button stays down.
+// it pages by 15 rows, repeated after 10 ticks and then every 2 while the button stays down,
+// so the pages come at the same pace on any machine.
 void checkScrollbar()
 {
     gDoMouseThing();
@@ -591,11 +695,17 @@ void checkScrollbar()
     int pil = steg < 0 ? FILH_UPP : FILH_NER;
     if (filhKnapp[pil].enabled)
         filhant.topNr = setFilNr(filhant.topNr + steg);
-    long start = hostClock();
+    long tid = hostClock();
+    int vanta = kRepeatForst;
     while (gGetMouseBtn() != 0) {
         gDoMouseThing();
-        if (hostClock() - start >= kRepeatForst && filhKnapp[pil].enabled)
-            filhant.topNr = setFilNr(filhant.topNr + steg);
+        long nu = hostClock();
+        if (nu - tid >= vanta) {
+            if (filhKnapp[pil].enabled)
+                filhant.topNr = setFilNr(filhant.topNr + steg);
+            tid = nu;
+            vanta = kRepeatSedan;
+        }
     }
 }
 
@@ -717,6 +827,9 @@ void delaNamn(namnDelarStruct* d, char* text)
 
 // After the name field was edited: a drive or directory is entered, a wildcard name becomes
 // the pattern, a plain name the chosen file (with the automatic extension when it has none).
+// A path whose drive or directory cannot be reached changes nothing but the field, which keeps
+// what was typed: the chosen name stays the one from before, so no file of the typed name is
+// opened or written where the user did not mean it.
 void editFilhEdit()
 {
     gEdit(&filhEdit[0]);
@@ -739,7 +852,6 @@ void editFilhEdit()
     kopiera(t, sizeof t, d.name);
     size_t tn = std::strlen(t);
     kopiera(t + tn, sizeof t - tn, d.ext);
-    kopiera(gFilhName, sizeof gFilhName, t);
 
     bool bytt = false;
     if (d.drive != 0 || d.dir[0] != 0) {
@@ -758,6 +870,7 @@ void editFilhEdit()
         }
         bytt = true;
     }
+    kopiera(gFilhName, sizeof gFilhName, t);
     if (t[0] == 0) {
         gFilhName[0] = 0;
     } else if (bytDir(t) == 0) {

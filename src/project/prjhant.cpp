@@ -1039,7 +1039,8 @@ void flyttaTummen(int y)
 }
 
 // The thumb follows the pointer and the list follows on release; the track above or below
-// it pages by 15 rows, repeated after 10 ticks while the button stays down.
+// it pages by 15 rows, repeated after 10 ticks and then every 2 while the button stays down,
+// so the pages come at the same pace on any machine.
 void checkScrollbar()
 {
     gDoMouseThing();
@@ -1067,11 +1068,17 @@ void checkScrollbar()
     int pil = steg < 0 ? PRJH_UPP : PRJH_NER;
     if (prjhKnapp[pil].enabled)
         prjh.topNr = setObjectNr(prjh.topNr + steg);
-    long start = hostClock();
+    long tid = hostClock();
+    int vanta = kRepeatForst;
     while (gGetMouseBtn() != 0) {
         gDoMouseThing();
-        if (hostClock() - start >= kRepeatForst && prjhKnapp[pil].enabled)
-            prjh.topNr = setObjectNr(prjh.topNr + steg);
+        long nu = hostClock();
+        if (nu - tid >= vanta) {
+            if (prjhKnapp[pil].enabled)
+                prjh.topNr = setObjectNr(prjh.topNr + steg);
+            tid = nu;
+            vanta = kRepeatSedan;
+        }
     }
 }
 
