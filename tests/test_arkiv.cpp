@@ -422,6 +422,47 @@ TEST_F(Arkiv, SavingAsPxBitmapLeavesTheClipIntact)
     EXPECT_TRUE(finns(dir.file("p3.TXT")));
 }
 
+// A typed path whose drive or directory is not there: the dialog goes on with the name chosen
+// before (none here), so the name check or the loader reports a missing name, and no file of
+// the typed name is written, replaced or read in the current directory.
+TEST_F(Arkiv, ATypedPathThatCannotBeReachedWritesAndReadsNothing)
+{
+    gorKlipp(3, 3);
+    skrivHelFil(dir.file("NY.IMG"), "gammal");
+    const palStruct fore = gPal[7];
+    gPal[7] = {1, 2, 3};
+    ASSERT_EQ(0, gSaveRGB("p.RGB"));
+    gPal[7] = fore;
+    lPalFormat = 1;
+    gOptions.getPalWarn = 0;
+    const std::vector<std::string> namnen = namnIKatalog(dir.path);
+    struct Fall {
+        int knapp;
+        const char* skriv;
+        int nr;  // the message shown on accept
+    } fall[] = {
+        {ARKIV_SPARA_URKLIPP, "nejdir/NY", 1404},
+        {ARKIV_SPARA_URKLIPP, "E:NY", 1404},
+        {ARKIV_SPARA_URKLIPP, "C:\\nejdir\\NY.IMG", 1404},
+        {ARKIV_SPARA_PALETT, "nejdir\\NY", 1404},
+        {ARKIV_HAMTA_PALETT, "nejdir/p.RGB", 526},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.skriv);
+        std::vector<Skarm> sk = knappen(f.knapp, {{namn(f.skriv) + kAccept, nullptr},
+                                                  {"key enter\n", nullptr},
+                                                  {kAvbryt, nullptr}});
+        ASSERT_EQ(3u, sk.size());
+        EXPECT_EQ(0, skillnadWork(meddelande(f.nr, "Okej", "", DLG_ERROR, 1), sk[1]));
+        EXPECT_EQ(namnen, namnIKatalog(dir.path));
+        EXPECT_EQ("gammal", lasFil(dir.file("NY.IMG")));
+        EXPECT_EQ(fore.r, gPal[7].r) << "no palette was read";
+        EXPECT_STREQ("", gClipName);
+        EXPECT_STREQ("", gPalName);
+        EXPECT_EQ(hem, cwd());
+    }
+}
+
 // ---- [SECTION] palette, in process
 
 TEST_F(Arkiv, PaletteLoadAsksFirstWhenTheOptionIsOn)
