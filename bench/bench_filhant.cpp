@@ -130,7 +130,8 @@ static void BM_FilhantReaddirAlone(benchmark::State& state)
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_FilhantReaddirAlone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilhantReaddirAlone)
+    ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One row down, as the down arrow or the Down key moves the list, through the whole listing
 // and round again: the 15 rows and the thumb redrawn, and whatever reloading that needs.

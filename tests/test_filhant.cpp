@@ -285,7 +285,8 @@ TEST_F(FilhantTest, ADirectoryThatCannotBeListedOffersTheWayBack)
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            const ::testing::TestResult* r =
+                ::testing::UnitTest::GetInstance()->current_test_info()->result();
             int felFore = r->total_part_count();
             if (chdir(f.namn) == 0)
                 f.gor(f.namn);
@@ -299,7 +300,8 @@ TEST_F(FilhantTest, ADirectoryThatCannotBeListedOffersTheWayBack)
         }
         int status = -1;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the child's failures above";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "see the child's failures above";
         chmod(f.namn, 0755);
         chmod(dir.path.c_str(), 0700);
     }

@@ -1,6 +1,6 @@
 // filhant — the file manager panel: list of the current directory, read once per open into
-// memory and shown through its 45-entry window, scroll bar with thumb drag, paging and arrow repeat, drive buttons, path line, name field
-// and the name check before a file is written.
+// memory and shown through its 45-entry window, scroll bar with thumb drag, paging and arrow
+// repeat, drive buttons, path line, name field and the name check before a file is written.
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk.
 // Calls display/graph, display/mouse, ui/knapp, ui/dialog, shell/ (drives, bits), host/ (clock,
@@ -310,7 +310,8 @@ int lasKatalog()
     filPoster.clear();
     katalogNamn.clear();
     // As DOS does, "*.*" (and "*") takes every name; no need to match them one by one.
-    bool allaFiler = std::strcmp(filhant.filter, "*.*") == 0 || std::strcmp(filhant.filter, "*") == 0;
+    bool allaFiler =
+        std::strcmp(filhant.filter, "*.*") == 0 || std::strcmp(filhant.filter, "*") == 0;
     if (!arRoten())
         laggTill(katalogPoster, "..", 1);
     size_t forst = katalogPoster.size();
@@ -338,11 +339,13 @@ int lasKatalog()
     }
     sorteraPoster(katalogPoster.data() + forst, katalogPoster.size() - forst);
     sorteraPoster(filPoster.data(), filPoster.size());
-    size_t plats = static_cast<size_t>(kFilhMaxAnt) - std::min(katalogPoster.size(), static_cast<size_t>(kFilhMaxAnt));
+    // At the limit the last by name are left out: files before any directory.
+    const size_t maxAnt = kFilhMaxAnt;
+    if (katalogPoster.size() > maxAnt)
+        katalogPoster.resize(maxAnt);
+    size_t plats = std::min(maxAnt - katalogPoster.size(), filPoster.size());
     katalogPoster.insert(katalogPoster.end(), filPoster.begin(),
-                         filPoster.begin() + static_cast<std::ptrdiff_t>(std::min(plats, filPoster.size())));
-    if (katalogPoster.size() > static_cast<size_t>(kFilhMaxAnt))
-        katalogPoster.resize(kFilhMaxAnt);
+                         filPoster.begin() + static_cast<std::ptrdiff_t>(plats));
     // A large directory's listing does not stay in memory after a smaller one.
     if (katalogPoster.capacity() > 2 * katalogPoster.size() + 1024)
         katalogPoster.shrink_to_fit();
