@@ -1,7 +1,8 @@
 // Speed of the file manager on large directories: opening the panel on a directory (reading
 // and ordering the listing) and one scroll step of the list (the rows and the thumb redrawn),
-// on 1,000, 10,000 and 100,000 entries. The directories are made once per run, with names in
-// no particular order and one entry in fifty a sub-directory, and removed at the end.
+// on 1,000, 10,000 and 100,000 entries, beside the host alone reading the same directory. The
+// directories are made once per run under $TMPDIR (or /tmp), with names in no particular order
+// and one entry in fifty a sub-directory, and removed at the end.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -47,8 +48,10 @@ const std::string& katalog(int n)
     if (it != bk.storlek.end())
         return it->second;
     if (bk.rot.empty()) {
-        char mall[] = "/tmp/pixora-bench-XXXXXX";
-        if (mkdtemp(mall) == nullptr)
+        const char* tmp = std::getenv("TMPDIR");
+        std::string mall = tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp";
+        mall += "/pixora-bench-XXXXXX";
+        if (mkdtemp(mall.data()) == nullptr)
             std::abort();
         bk.rot = mall;
     }
