@@ -502,7 +502,8 @@ TEST_F(PngTest, OnlyTheRowsShownAreDecoded)
         plt += std::string{(char)c[0], (char)c[1], (char)c[2]};
     // No IEND, and the IDAT ends long before row 32767.
     skrivFil("lang.png", std::string("\x89PNG\r\n\x1a\n", 8) +
-                             pngChunk("IHDR", be32(w) + be32(h) + std::string("\x08\x03\0\0\0", 5)) +
+                             pngChunk("IHDR", be32(w) + be32(h) +
+                                                  std::string("\x08\x03\0\0\0", 5)) +
                              pngChunk("PLTE", plt) +
                              pngChunk("IDAT", std::string((const char*)z.data(), zn)));
     const Lage fore = lage();

@@ -361,10 +361,6 @@ TEST_F(PxconvPackTest, PackWritesWhatTheProgramsPXWriterWrites)
     EXPECT_NE(lasFil(fil("cli/prog.TXT")).find("  3 - Himmel (RGB-Palett)\n"
                                                "      Storlek: 768 bytes. Status: OK\n"),
               std::string::npos);
-
-    // Nothing to pack: "PX" and a count of 0.
-    korOk("pack tom.px");
-    EXPECT_EQ(lasFil(fil("tom.px")), "PX" + w16(0));
 }
 
 TEST_F(PxconvPackTest, UnpackWritesTheEntriesBackAsTheirFiles)
@@ -582,6 +578,7 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
         "convert bild.bmp x.img --types img",
         "info Boll.img --scan 1",
         "pack",
+        "pack tom.px",  // nothing to pack
         "pack o.px Boll.img --no-header",
         "unpack o.px u",
         "unpack o.px u --types img,foo",
@@ -593,7 +590,8 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
         EXPECT_EQ(k.status, 2) << k.fel;
         EXPECT_EQ(antalRader(k.fel), 1) << k.fel;
         EXPECT_EQ(k.ut, "");
-        EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.pal")) || fs::exists(fil("u")));
+        EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.pal")) || fs::exists(fil("u")) ||
+                     fs::exists(fil("tom.px")));
     }
 
     const KorStruct v = kor("--version");

@@ -230,7 +230,8 @@ void tmpNamnGe(char* dst)
     static unsigned raknare = 0;
     unsigned char slump[6];
     if (getrandom(slump, sizeof slump, GRND_NONBLOCK) != (ssize_t)sizeof slump) {
-        const unsigned v = (unsigned)getpid() * 2654435761u ^ (unsigned)time(nullptr) ^ ++raknare * 40503u;
+        const unsigned v = (unsigned)getpid() * 2654435761u ^ (unsigned)time(nullptr) ^
+                           ++raknare * 40503u;
         for (int i = 0; i < 6; i++)
             slump[i] = (unsigned char)(v >> (i * 5));
     }
@@ -251,8 +252,8 @@ int skapaTmp(safeFilStruct* s)
     }
     for (int forsok = 0; forsok < 100; forsok++) {
         tmpNamnGe(s->tmpNamn);
-        const int fd = openat(s->katFd, s->tmpNamn, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC,
-                              0600);
+        const int fd = openat(s->katFd, s->tmpNamn,
+                              O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             s->namngiven = 1;
             return fd;
@@ -463,7 +464,8 @@ FILE* gCreateFile(const char* path)
     struct stat ks;
     const bool kFinns = stat(path, &ks) == 0;
     const int kFel = errno;
-    const bool lika = hittad && (m.finns ? kFinns && sammaFil(ks, m.st) : !kFinns && kFel == ENOENT);
+    const bool lika =
+        hittad && (m.finns ? kFinns && sammaFil(ks, m.st) : !kFinns && kFel == ENOENT);
     if (kFinns && !S_ISREG(ks.st_mode)) {
         // A directory, or a named pipe, a device: the tool writes straight into the latter.
         int fd = -1;
