@@ -245,7 +245,8 @@ void tmpNamnGe(char* dst)
 // can, so that a killed save leaves nothing; else under a temporary name.
 int skapaTmp(safeFilStruct* s)
 {
-    if (gSafeFileNamed == 0) {
+    // The unnamed file is given its name through /proc (or by a saver who may link any file).
+    if (gSafeFileNamed == 0 && access("/proc/self/fd", X_OK) == 0) {
         const int fd = openat(s->katFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
