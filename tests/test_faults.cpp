@@ -139,6 +139,7 @@ protected:
     void TearDown() override
     {
         utanFel();
+        gSafeFileNamed = 0;
         gOptions = sparadeOptions;
         gProjekt = {};
         gCfgPath[0] = '\0';
@@ -296,7 +297,12 @@ protected:
 TEST_F(Faults, EveryWriterSurvivesAFailingDisk)
 {
     const Bytes kGammal = "the previous file, which must survive";
+    // The new contents in an unnamed file, and in a named one as on a file system without
+    // unnamed files.
+    for (int namngiven : {0, 1})
     for (const SkrivareStruct& w : kSkrivare) {
+        SCOPED_TRACE(namngiven ? "named temporary file" : "unnamed temporary file");
+        gSafeFileNamed = namngiven;
         SCOPED_TRACE(w.fil);
         SCOPED_TRACE(w.nr);
         // A sound save first: the file and its size.

@@ -348,6 +348,11 @@ TEST_F(PngTest, ImportsWhatImageMagickWritesPixelExact)
          "-define png:color-type=0 -define png:bit-depth=4 PNG:", 0, 4},
         {"grey with alpha, 16 bits", bild(8, 8, 10, true), true,
          "-define png:color-type=4 -define png:bit-depth=16 PNG:", 4, 16},
+        // Interlaced pictures that fit the window area are decoded whole, pass by pass.
+        {"indexed, 4 bits, interlaced", bild(37, 29, 12, false), false,
+         "-interlace PNG -define png:bit-depth=4 PNG8:", 3, 4},
+        {"truecolour with alpha, 16 bits, interlaced, 255 x 255", bild(255, 255, 200, false), true,
+         "-interlace PNG -define png:color-type=6 -define png:bit-depth=16 PNG:", 6, 16},
     };
     for (const Fall& f : fall) {
         SCOPED_TRACE(f.vad);
@@ -357,6 +362,7 @@ TEST_F(PngTest, ImportsWhatImageMagickWritesPixelExact)
         ASSERT_GE(fil.size(), 33u);
         ASSERT_EQ((uint8_t)fil[25], f.typ) << "ImageMagick chose another colour type";
         ASSERT_EQ((uint8_t)fil[24], f.djup) << "ImageMagick chose another bit depth";
+        ASSERT_EQ(fil[28], strstr(f.argument, "-interlace") != nullptr ? 1 : 0) << "interlace";
         // The colours as ImageMagick itself reads its file, transparency left aside.
         Bild ref;
         ASSERT_TRUE(sh("convert im.png -alpha off -depth 8 ref.ppm"));
@@ -404,7 +410,10 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
     ASSERT_TRUE(sh("convert manga.pam -define png:color-type=2 PNG:manga.png"));
     skrivPam("fa.pam", bild(64, 64, 200, false), false);
     ASSERT_TRUE(sh("convert fa.pam -define png:color-type=2 PNG:bra.png"));
-    ASSERT_TRUE(sh("convert fa.pam -define png:color-type=3 -interlace PNG PNG:inter.png"));
+    // Interlaced and one row higher than the window area: its top rows come only with the
+    // last pass.
+    skrivPam("hog.pam", bild(20, 256, 200, false), false);
+    ASSERT_TRUE(sh("convert hog.pam -define png:color-type=3 -interlace PNG PNG:inter.png"));
     skrivFil("bred.png", handPng(40000, 1, {{0, 0, 0}}, std::vector<uint8_t>(40000)));
     const std::string bra = lasFil("bra.png");
     ASSERT_EQ(lasFil("inter.png")[28], 1) << "not interlaced";
@@ -427,7 +436,7 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
         const char* rad1;
     } fall[] = {
         {"257 colours", "", "manga.png", 530, "Stopp!! Kom inte hit med bilder"},
-        {"interlaced", "", "inter.png", 529, "Sorry! Men denna bild \x84r sparad"},
+        {"interlaced, 20 x 256", "", "inter.png", 529, "Sorry! Men denna bild \x84r sparad"},
         {"40000 wide", "", "bred.png", 531, "Bilden \x84r f\x94r stor!"},
         {"3000000 high", handPng(1, 3000000, {{0, 0, 0}}, std::vector<uint8_t>(3000000)), "hog.png",
          531, "Bilden \x84r f\x94r stor!"},
@@ -463,6 +472,48 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
     const Lage fore = lage();
     EXPECT_EQ(ladda("bra.png"), 0);
     EXPECT_FALSE(lage() == fore);
+}
+
+// A picture that declares far more rows than its file holds: the import reads the rows it
+// shows and stops, so the rows missing below them are never looked for.
+TEST_F(PngTest, OnlyTheRowsShownAreDecoded)
+{
+    const int w = 2000, h = 32767, rader = 300;
+    std::vector<Rgb> plte;
+    for (int i = 0; i < 256; i++)
+        plte.push_back(farg(i));
+    Bild ref;
+    ref.w = w;
+    ref.h = h;
+    std::string data;
+    for (int y = 0; y < rader; y++) {
+        data += '\0';
+        for (int x = 0; x < w; x++)
+            data += (char)((x + 3 * y) % 256);
+    }
+    for (int y = 0; y < 255; y++)
+        for (int x = 0; x < w; x++)
+            ref.px.push_back(farg((x + 3 * y) % 256));
+    std::vector<Bytef> z(compressBound((uLong)data.size()));
+    uLongf zn = (uLongf)z.size();
+    ASSERT_EQ(compress(z.data(), &zn, (const Bytef*)data.data(), (uLong)data.size()), Z_OK);
+    std::string plt;
+    for (const Rgb& c : plte)
+        plt += std::string{(char)c[0], (char)c[1], (char)c[2]};
+    // No IEND, and the IDAT ends long before row 32767.
+    skrivFil("lang.png", std::string("\x89PNG\r\n\x1a\n", 8) +
+                             pngChunk("IHDR", be32(w) + be32(h) +
+                                                  std::string("\x08\x03\0\0\0", 5)) +
+                             pngChunk("PLTE", plt) +
+                             pngChunk("IDAT", std::string((const char*)z.data(), zn)));
+    const Lage fore = lage();
+    ASSERT_EQ(ladda("lang.png"), 0);
+    EXPECT_TRUE(skarmarVidVantan.empty()) << "a dialog was shown";
+    std::string plteBytes;
+    for (const Rgb& c : plte)
+        plteBytes += std::string{(char)c[0], (char)c[1], (char)c[2]};
+    ref.h = 255;
+    kollaImport(ref, plteBytes, fore);
 }
 
 // [SECTION] export

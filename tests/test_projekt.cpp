@@ -731,4 +731,52 @@ TEST_F(Projekt, FailedObjectSaveLeavesNoEntry)
     EXPECT_STREQ("Boll", vldObj.name);
 }
 
+// "Skapa PX-Fil" writes the PX file and its info file: the overwrite question covers both, is
+// asked once when either is there and names both; "Avbryt" leaves both as they were.
+TEST_F(Projekt, PXFileAsksOnceForItselfAndItsInfoFile)
+{
+    skapa("M");
+    const std::string kSkapaPX = knapp(244, 321);  // the marking dialog's "Skapa PX-Fil"
+    struct Fall {
+        const char* vad;
+        bool px, txt;      // there before
+        bool fortsatt;     // the question answered "Fortsätt"
+    } fall[] = {
+        {"an unrelated C.TXT", false, true, false},
+        {"an old C.PX", true, false, false},
+        {"both", true, true, false},
+        {"both, overwritten", true, true, true},
+        {"neither", false, false, true},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.vad);
+        std::remove(dir.file("C.PX").c_str());
+        std::remove(dir.file("C.TXT").c_str());
+        if (f.px)
+            skrivFil(dir.file("C.PX"), "an old container");
+        if (f.txt)
+            skrivFil(dir.file("C.TXT"), "the user's notes");
+        const bool fraga = f.px || f.txt;
+        std::vector<StegStruct> steg = {{kSkapaPX, nullptr}, {filNamn("C") + kAccept, nullptr}};
+        if (fraga)
+            steg.emplace_back(f.fortsatt ? "key enter\n" : "key esc\n");
+        if (fraga && !f.fortsatt)
+            steg.emplace_back(kAvbryt);
+        const std::vector<Skarm> sk = knappen(PRJ_SKAPA_PXFIL, steg);
+        ASSERT_EQ(steg.size(), sk.size());
+        if (fraga) {
+            EXPECT_EQ(0, skillnadWork(meddelande(1402, 2, "Forts\x84tt", "", "C.PX + C.TXT", DLG_WARNING),
+                                      sk[2]))
+                << "not the one question naming both";
+        }
+        if (f.fortsatt) {
+            EXPECT_EQ(std::string("PX\0\0", 4), lasFil(dir.file("C.PX")));
+            EXPECT_EQ(0u, lasFil(dir.file("C.TXT")).find("   * Pixora Pro - "));
+        } else {
+            EXPECT_EQ(f.px ? "an old container" : "<missing>", lasFil(dir.file("C.PX")));
+            EXPECT_EQ(f.txt ? "the user's notes" : "<missing>", lasFil(dir.file("C.TXT")));
+        }
+    }
+}
+
 }  // namespace

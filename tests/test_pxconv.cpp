@@ -4,9 +4,14 @@
 // damaged inputs with status 1 and bad arguments with status 2.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,14 +64,29 @@ struct KorStruct {
     std::string ut, fel;  // stdout, stderr
 };
 
-// Runs build/pxconv with args (a shell word list) in cwd.
-KorStruct pxconv(const std::string& args, const std::string& cwd)
+// Runs build/pxconv with args (a shell word list) in cwd, standard input from in (a path
+// relative to cwd), its files no larger than filGrans bytes when that is not negative (the
+// disk is full there). A run that waits for more than 20 seconds ends with status 124.
+KorStruct pxconv(const std::string& args, const std::string& cwd, const std::string& in = "",
+                 long filGrans = -1)
 {
     const std::string bin = (fs::path(PIXORA_BIN).parent_path() / "pxconv").string();
-    const std::string cmd = "cd '" + cwd + "' && '" + bin + "' " + args +
-                            " >'" + cwd + "/.ut' 2>'" + cwd + "/.fel' </dev/null";
+    const std::string cmd = "cd '" + cwd + "' && timeout 20 '" + bin + "' " + args + " >'" + cwd +
+                            "/.ut' 2>'" + cwd + "/.fel' <'" + (in.empty() ? "/dev/null" : in) + "'";
     KorStruct k;
-    const int st = std::system(cmd.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (filGrans >= 0) {
+            const rlimit r = {(rlim_t)filGrans, (rlim_t)filGrans};
+            setrlimit(RLIMIT_FSIZE, &r);
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid)
+        return k;
     k.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     k.ut = lasFil(cwd + "/.ut");
     k.fel = lasFil(cwd + "/.fel");
@@ -161,7 +181,20 @@ protected:
     TempDir dir;
     void SetUp() override { skrivFil(fil("bild.bmp"), bildBMP()); }
     std::string fil(const std::string& namn) const { return dir.file(namn); }
-    KorStruct kor(const std::string& args) const { return pxconv(args, dir.path); }
+    KorStruct kor(const std::string& args, const std::string& in = "", long filGrans = -1) const
+    {
+        return pxconv(args, dir.path, in, filGrans);
+    }
+    // The names in the scratch directory, without the run's own output files.
+    std::vector<std::string> filer() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string()[0] != '.')
+                v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
     void korOk(const std::string& args) const
     {
         const KorStruct k = kor(args);
@@ -361,10 +394,6 @@ TEST_F(PxconvPackTest, PackWritesWhatTheProgramsPXWriterWrites)
     EXPECT_NE(lasFil(fil("cli/prog.TXT")).find("  3 - Himmel (RGB-Palett)\n"
                                                "      Storlek: 768 bytes. Status: OK\n"),
               std::string::npos);
-
-    // Nothing to pack: "PX" and a count of 0.
-    korOk("pack tom.px");
-    EXPECT_EQ(lasFil(fil("tom.px")), "PX" + w16(0));
 }
 
 TEST_F(PxconvPackTest, UnpackWritesTheEntriesBackAsTheirFiles)
@@ -582,6 +611,7 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
         "convert bild.bmp x.img --types img",
         "info Boll.img --scan 1",
         "pack",
+        "pack tom.px",  // nothing to pack
         "pack o.px Boll.img --no-header",
         "unpack o.px u",
         "unpack o.px u --types img,foo",
@@ -593,7 +623,8 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
         EXPECT_EQ(k.status, 2) << k.fel;
         EXPECT_EQ(antalRader(k.fel), 1) << k.fel;
         EXPECT_EQ(k.ut, "");
-        EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.pal")) || fs::exists(fil("u")));
+        EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.pal")) || fs::exists(fil("u")) ||
+                     fs::exists(fil("tom.px")));
     }
 
     const KorStruct v = kor("--version");
@@ -609,6 +640,146 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
                             "--scan", "--no-header", "--dialect", "--palette", "--types",
                             "pxbraw", "Exit status"})
         EXPECT_NE(h.ut.find(ord), std::string::npos) << ord;
+}
+
+// ==== Files the run was not asked to write, and files that are not regular
+
+// Inputs are opened as the program opens them: a named pipe is refused at once (it would
+// wait for a writer for ever), "-" is standard input, read as a whole file.
+TEST_F(PxconvPackTest, InputsAreRegularFilesOrStandardInput)
+{
+    ASSERT_EQ(mkfifo(fil("ror").c_str(), 0644), 0);
+    korOk("pack o.px Boll.img Himmel.rgb");
+    for (const char* args : {"info ror", "convert ror x.img", "convert bild.bmp x.bmp --palette ror",
+                             "pack y.px ror", "unpack ror u --types img"}) {
+        SCOPED_TRACE(args);
+        const KorStruct k = kor(args);
+        EXPECT_EQ(k.status, 1);
+        EXPECT_EQ(k.fel, "pxconv: ror: is not a regular file (standard input is given as -)\n");
+    }
+    EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.bmp")) || fs::exists(fil("y.px")) ||
+                 fs::exists(fil("u")));
+
+    const KorStruct i = kor("info -", "bild.bmp");
+    EXPECT_EQ(i.status, 0) << i.fel;
+    EXPECT_EQ(i.ut.compare(0, 25, "-: BMP 7x5, 8 bits per pi"), 0) << i.ut;
+    korOk("convert bild.bmp m.img");
+    ASSERT_EQ(kor("convert - s.img", "bild.bmp").status, 0);
+    EXPECT_EQ(lasFil(fil("s.img")), lasFil(fil("m.img")));
+    ASSERT_EQ(kor("convert Boll.img s.bmp --palette -", "bild.bmp").status, 0);
+    EXPECT_EQ(lasFil(fil("s.bmp")), bildBMP());
+    ASSERT_EQ(kor("pack s.px Boll.img -", "Himmel.rgb").status, 0);
+    EXPECT_EQ(lasFil(fil("s.px")), lasFil(fil("o.px")));
+    ASSERT_EQ(kor("unpack - u --types img,rgb", "o.px").status, 0);
+    EXPECT_EQ(lasFil(fil("u/000.img")), lasFil(fil("Boll.img")));
+}
+
+// An output that is a named pipe, a device or "-" is written straight into; a pipe or the
+// terminal is what a command-line tool writes to, and it stays what it was.
+TEST_F(PxconvPackTest, OutputsThatAreNotRegularFilesAreWrittenStraightInto)
+{
+    KorStruct k = kor("convert bild.bmp - --to bmp");
+    EXPECT_EQ(k.status, 0) << k.fel;
+    EXPECT_EQ(k.ut, bildBMP());
+    k = kor("convert bild.bmp /dev/stdout --to bmp");
+    EXPECT_EQ(k.status, 0) << k.fel;
+    EXPECT_EQ(k.ut, bildBMP());
+
+    ASSERT_EQ(mkfifo(fil("ror").c_str(), 0644), 0);
+    const std::string bin = (fs::path(PIXORA_BIN).parent_path() / "pxconv").string();
+    const std::string cmd = "cd '" + dir.path + "' && { cat ror > fran.bmp & timeout 20 '" + bin +
+                            "' convert bild.bmp ror --to bmp; s=$?; wait; exit $s; }";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(lasFil(fil("fran.bmp")), bildBMP());
+    struct stat st;
+    ASSERT_EQ(lstat(fil("ror").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the named pipe was replaced";
+
+    // The container alone to standard output: no info file beside it.
+    korOk("pack o.px Boll.img Himmel.rgb");
+    const std::vector<std::string> fore = filer();
+    k = kor("pack - Boll.img Himmel.rgb");
+    EXPECT_EQ(k.status, 0) << k.fel;
+    EXPECT_EQ(k.ut, lasFil(fil("o.px")));
+    EXPECT_EQ(k.fel, "pxconv: -: note: not a regular file: the info file is not written\n");
+    EXPECT_EQ(filer(), fore);
+
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod(fil("enhet").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        korOk("convert bild.bmp enhet --to img");
+        ASSERT_EQ(lstat(fil("enhet").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+    }
+}
+
+// A wrong --types is found before anything is written, and a file that is there already is
+// replaced only by a whole entry.
+TEST_F(PxconvPackTest, UnpackLeavesTheFilesThereAsTheyWere)
+{
+    korOk("pack o.px Boll.img Pil.pxb Rad.pxb Himmel.rgb");
+    fs::create_directory(fil("ut"));
+    skrivFil(fil("ut/000.img"), "the user's own picture");
+    skrivFil(fil("ut/001.img"), "another of the user's pictures");
+    const KorStruct k = kor("unpack o.px ut --types img,img,pxbraw,rgb");
+    EXPECT_EQ(k.status, 1);
+    EXPECT_EQ(k.fel.compare(0, 27, "pxconv: o.px: entry 1 is no"), 0) << k.fel;
+    EXPECT_EQ(lasFil(fil("ut/000.img")), "the user's own picture");
+    EXPECT_EQ(lasFil(fil("ut/001.img")), "another of the user's pictures");
+    EXPECT_EQ(fs::directory_iterator(fil("ut")) == fs::directory_iterator(), false);
+    size_t ant = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(fil("ut"))) ant++;
+    EXPECT_EQ(ant, 2u) << "a file beside them was written or left";
+
+    korOk("unpack o.px ut --types img,skip,skip,rgb");
+    EXPECT_EQ(lasFil(fil("ut/000.img")), lasFil(fil("Boll.img")));
+    EXPECT_EQ(lasFil(fil("ut/001.img")), "another of the user's pictures");
+}
+
+// A PX file and its info file on a disk that fills up: while either is written, or while the
+// second one is, both stay as they were, and nothing is left beside them.
+TEST_F(PxconvPackTest, PackOnAFullDiskReplacesNeitherFile)
+{
+    std::string objekt;
+    for (int i = 0; i < 20; i++) objekt += " Boll.img";
+    korOk("pack ny.px" + objekt);
+    const long px = (long)lasFil(fil("ny.px")).size(), info = (long)lasFil(fil("ny.TXT")).size();
+    ASSERT_LT(px, info) << "the test needs an info file larger than its PX file";
+    for (const long grans : {px / 2, px + (info - px) / 2}) {
+        SCOPED_TRACE(grans);
+        skrivFil(fil("UT.px"), "the old container");
+        skrivFil(fil("UT.TXT"), "the old info file");
+        const std::vector<std::string> fore = filer();
+        const KorStruct k = kor("pack UT.px" + objekt, "", grans);
+        EXPECT_EQ(k.status, 1);
+        EXPECT_EQ(k.fel, "pxconv: UT.px: the PX file or its info file cannot be written (the disk "
+                         "is full?); neither was replaced\n");
+        EXPECT_EQ(lasFil(fil("UT.px")), "the old container");
+        EXPECT_EQ(lasFil(fil("UT.TXT")), "the old info file");
+        EXPECT_EQ(filer(), fore);
+    }
+    korOk("pack UT.px" + objekt);
+    EXPECT_EQ(lasFil(fil("UT.px")), lasFil(fil("ny.px")));
+}
+
+// Names that files hold reach the terminal escaped, so that a file cannot steer it.
+TEST_F(PxconvPackTest, InfoPrintsStoredNamesEscaped)
+{
+    skrivFil(fil("PX00000.KRT"), Bytes("\x1b]0;x\x07", 6) + Bytes(11, '\0') + '\1' + w16(3));
+    skrivFil(fil("fel.txt"), "   * Pixora Pro - v1.14 *\n\x1b[2Jbild\\   BGI-Image\n");
+    const std::string& cfg = startConfigFile();
+    ASSERT_FALSE(cfg.empty());
+    Bytes rec = Bytes("Mitt\x1b[31m") + Bytes(8, '\0') + "MITT.PRJ" + Bytes(5, '\0');
+    rec += dir.path + "/\x9b" + Bytes(81 - dir.path.size() - 2, '\0');
+    rec += Bytes(4, '\1') + w16(1) + w16(2) + w16(0) + w16(0) + w16(0) + '\1';
+    ASSERT_EQ(rec.size(), 126u);
+    skrivFil(fil("MITT.PRJ"), "PXPRJ" + rec + lasFil(cfg));
+    const KorStruct k = kor("info PX00000.KRT fel.txt MITT.PRJ");
+    for (char c : k.ut + k.fel)
+        EXPECT_TRUE((unsigned char)c >= 0x20 || c == '\n') << "a control character reached the terminal";
+    for (const char* vantat : {"  \\x1B]0;x\\x07 ", "named \"\\x1B[2Jbild\\\\\"",
+                               "project \"Mitt\\x1B[31m\""}) {
+        EXPECT_NE((k.ut + k.fel).find(vantat), std::string::npos) << vantat << "\n" << k.ut << k.fel;
+    }
 }
 
 }  // namespace

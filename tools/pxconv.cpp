@@ -2,7 +2,10 @@
 // and palettes between BMP, PNG, the program's own formats and the text exports (convert), and
 // PX containers from object files and back (pack, unpack). It runs the program's own format
 // code on the headless host without a window; a dialog that would wait for the user ends the
-// run instead. Calls host/, display/, palette/, edit/, files/, project/, settings/, shell/.
+// run instead. Inputs are regular files or "-" (standard input); an output is replaced through
+// the program's safe replace once its new contents are complete, and a named pipe, a device
+// or "-" (standard output) is written straight into.
+// Calls host/, display/, palette/, edit/, files/, project/, settings/, shell/.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,12 +54,49 @@ namespace {
 
 constexpr int kOk = 0, kVagrad = 1, kFelArg = 2;  // the exit statuses
 
+// Text from a file or a file name for the terminal: a control character, a byte that is not
+// UTF-8 and the backslash itself are written as \xNN and \\, so that nothing a file holds
+// can steer the terminal.
+std::string visa(const char* s)
+{
+    std::string ut;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p != 0) {
+        const unsigned c = *p;
+        int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                : (c & 0xF8) == 0xF0 ? 4 : 0;
+        uint32_t v = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; k++) {
+            if ((p[k] & 0xC0) != 0x80) {
+                n = 0;
+                break;
+            }
+            v = v << 6 | (p[k] & 0x3F);
+        }
+        static const uint32_t minsta[5] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool tecken = n > 0 && v >= minsta[n] && v <= 0x10FFFF &&
+                            !(v >= 0xD800 && v <= 0xDFFF) && v >= 0x20 && !(v >= 0x7F && v < 0xA0);
+        if (tecken && v == '\\') {
+            ut += "\\\\";
+        } else if (tecken) {
+            ut.append(reinterpret_cast<const char*>(p), (size_t)n);
+        } else {
+            char b[5];
+            snprintf(b, sizeof b, "\\x%02X", c);
+            ut += b;
+            n = 1;
+        }
+        p += n;
+    }
+    return ut;
+}
+
 // A refused input or output: one line on stderr, status 1.
 int vagra(const char* fil, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    fprintf(stderr, "pxconv: %s: ", fil);
+    fprintf(stderr, "pxconv: %s: ", visa(fil).c_str());
     vfprintf(stderr, fmt, ap);
     fputc('\n', stderr);
     va_end(ap);
@@ -83,7 +123,7 @@ void notis(const char* fil, const char* fmt, ...)
         return;
     va_list ap;
     va_start(ap, fmt);
-    fprintf(stderr, "pxconv: %s: note: ", fil);
+    fprintf(stderr, "pxconv: %s: note: ", visa(fil).c_str());
     vfprintf(stderr, fmt, ap);
     fputc('\n', stderr);
     va_end(ap);
@@ -96,7 +136,7 @@ char dialogText[kHostPathLen + 200] = "a dialog of the program was raised";
 
 void satDialogText(const char* fil, const char* vad)
 {
-    snprintf(dialogText, sizeof dialogText, "%s: %s", fil, vad);
+    snprintf(dialogText, sizeof dialogText, "%s: %s", visa(fil).c_str(), vad);
 }
 
 void dialogStopp() { throw dialogStruct{}; }
@@ -145,17 +185,33 @@ void stoppaVard()
 
 // ==== [SECTION] Files: filTypStruct, lasFilTyp, filLangd, filNamn, filExt
 
-enum { FIL_SAKNAS, FIL_KATALOG, FIL_OKAND, FIL_IMG, FIL_PXB, FIL_PAL, FIL_RGB, FIL_PX, FIL_PRJ,
-       FIL_KRT, FIL_CFG, FIL_BMP, FIL_PNG, FIL_TEXT };
+enum { FIL_SAKNAS, FIL_KATALOG, FIL_SPECIELL, FIL_OKAND, FIL_IMG, FIL_PXB, FIL_PAL, FIL_RGB,
+       FIL_PX, FIL_PRJ, FIL_KRT, FIL_CFG, FIL_BMP, FIL_PNG, FIL_TEXT };
 
-const char* const filTypNamn[] = {"missing file", "directory", "unknown file", "IMG",
-                                  "PXB", "PAL", "RGB", "PX container", "project",
-                                  "box file", "configuration", "BMP", "PNG", "text file"};
+const char* const filTypNamn[] = {"missing file", "directory", "named pipe or device",
+                                  "unknown file", "IMG", "PXB", "PAL", "RGB", "PX container",
+                                  "project", "box file", "configuration", "BMP", "PNG",
+                                  "text file"};
 
+// Why an input that lasFilTyp found no file in cannot be read.
+int vagraIn(const char* path, int typ)
+{
+    if (typ == FIL_KATALOG)
+        return vagra(path, "is a directory");
+    if (typ == FIL_SPECIELL)
+        return vagra(path, "is not a regular file (standard input is given as -)");
+    return vagra(path, "cannot be opened");
+}
+
+// The length of an input (- included), -1 when it cannot be opened.
 long filLangd(const char* path)
 {
-    struct stat st;
-    return stat(path, &st) == 0 ? (long)st.st_size : -1;
+    FILE* f = gOpenFile(path);
+    if (f == nullptr)
+        return -1;
+    const long langd = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    fclose(f);
+    return langd;
 }
 
 // The part after the last "/".
@@ -180,19 +236,20 @@ std::string filExt(const char* path)
 constexpr char kTextRubrik[] = "   * Pixora Pro - ";  // how the text files start
 
 // What a file is by its first bytes; without a magic by its extension (.KRT box, .CFG
-// configuration) or, for the configuration, by its length.
+// configuration) or, for the configuration, by its length. Inputs are opened as the program
+// opens them: regular files only (a named pipe would wait for ever), and "-".
 int lasFilTyp(const char* path)
 {
+    FILE* f = gOpenFile(path);
     struct stat st;
-    if (stat(path, &st) != 0)
-        return FIL_SAKNAS;
-    if (S_ISDIR(st.st_mode))
-        return FIL_KATALOG;
-    FILE* f = fopen(path, "rb");
     if (f == nullptr)
-        return FIL_SAKNAS;
+        return strcmp(path, "-") == 0 || stat(path, &st) != 0 ? FIL_SAKNAS
+               : S_ISDIR(st.st_mode)                         ? FIL_KATALOG
+               : S_ISREG(st.st_mode)                         ? FIL_SAKNAS
+                                                             : FIL_SPECIELL;
     uint8_t b[18] = {};
     const size_t n = fread(b, 1, sizeof b, f);
+    const long langd = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
     fclose(f);
     if (n == sizeof b && memcmp(b, kTextRubrik, sizeof b) == 0)
         return FIL_TEXT;
@@ -213,7 +270,7 @@ int lasFilTyp(const char* path)
     const std::string ext = filExt(path);
     if (ext == "krt")
         return FIL_KRT;
-    if (ext == "cfg" || st.st_size == kConfigBytes)
+    if (ext == "cfg" || langd == kConfigBytes)
         return FIL_CFG;
     return FIL_OKAND;
 }
@@ -221,7 +278,7 @@ int lasFilTyp(const char* path)
 // Reads n bytes at offset pos of path into dst: true when all of them were there.
 bool lasBytes(const char* path, long pos, uint8_t* dst, size_t n)
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f == nullptr)
         return false;
     const bool ok = fseek(f, pos, SEEK_SET) == 0 && fread(dst, 1, n, f) == n;
@@ -231,12 +288,12 @@ bool lasBytes(const char* path, long pos, uint8_t* dst, size_t n)
 
 unsigned lasWord(const uint8_t* p) { return p[0] | (unsigned)p[1] << 8; }
 
-// Code page 437 text of the program's files for the terminal (UTF-8).
+// Code page 437 text of the program's files for the terminal (UTF-8, escaped as visa does).
 std::string tillTerminal(const char* cp437)
 {
     char ut[kHostNamnLen * 3];
     gCP437TillHost(ut, sizeof ut, cp437);
-    return ut;
+    return visa(ut);
 }
 
 // Host path into gFilhName, which the savers and the BMP reader take their name from.
@@ -245,10 +302,22 @@ bool satFilhName(const char* path)
     return snprintf(gFilhName, sizeof gFilhName, "%s", path) < (int)sizeof gFilhName;
 }
 
+// Whether OUT is written straight into rather than replaced: standard output, a named pipe,
+// a device.
+bool rakt(const char* path)
+{
+    struct stat st;
+    return strcmp(path, "-") == 0 || (stat(path, &st) == 0 && !S_ISREG(st.st_mode) &&
+                                      !S_ISDIR(st.st_mode));
+}
+
 // Whether path can be written: a new version is created and thrown away again, so that a
-// save that would fail here never reaches the program's retry dialogs.
+// save that would fail here never reaches the program's retry dialogs. One that is written
+// straight into is not opened here (a pipe would see its end).
 bool kanSkapas(const char* path)
 {
+    if (rakt(path))
+        return strcmp(path, "-") == 0 || access(path, W_OK) == 0;
     FILE* f = gCreateFile(path);
     if (f == nullptr)
         return false;
@@ -333,7 +402,7 @@ const char* importFelText(int nr)
         case 512: return "pixel data short";
         case 527: return "not a PNG";
         case 528: return "damaged PNG data";
-        case 529: return "interlaced";
+        case 529: return "interlaced and larger than 255x255";
         case 530: return "more than 256 colours";
         case 531: return "larger than 32767x32767 or 16 MB";
         default: return "refused";
@@ -425,7 +494,8 @@ int laddaPalett(const char* path, int typ)
 
 void infoBild(const char* path, const char* vad)
 {
-    printf("%s: %s, %ux%u pixels, %d colours used, image block of %u bytes\n", path, vad,
+    printf("%s: %s, %ux%u pixels, %d colours used, image block of %u bytes\n",
+           visa(path).c_str(), vad,
            gClipImage.xLen, gClipImage.yLen, raknaFarger(), gClipImage.size);
 }
 
@@ -440,7 +510,7 @@ int infoPXB(const char* path)
         if ((long)size > langd - 10)
             return vagra(path, "PXB %s", lasFelText(FIL_PXB, 4));
         printf("%s: PXB without extra header, %u pixel bytes (size and scan order not stored; "
-               "the program cannot read it back)\n", path, size);
+               "the program cannot read it back)\n", visa(path).c_str(), size);
         return 0;
     }
     const int fel = gLoadPXB(path, 0);
@@ -465,7 +535,7 @@ int infoPAL(const char* path)
     for (int b = 0; b < gAntPalUsedBlock; b++)
         block += (b > 0 ? ", " : "") + std::to_string(gPalUsedBlock[b].antPal);
     printf("%s: PAL, %u colours, %d colour block%s (%s colours), current block %d, "
-           "background colour %d\n", path, lasWord(h + 5), gAntPalUsedBlock,
+           "background colour %d\n", visa(path).c_str(), lasWord(h + 5), gAntPalUsedBlock,
            gAntPalUsedBlock == 1 ? "" : "s", block.c_str(), gPalUsedBlockNr, gBCol);
     return 0;
 }
@@ -477,7 +547,7 @@ int infoRGB(const char* path)
         return vagra(path, "RGB %s", lasFelText(FIL_RGB, fel));
     uint8_t h[7];
     lasBytes(path, 0, h, sizeof h);
-    printf("%s: RGB, %u colours\n", path, lasWord(h + 5));
+    printf("%s: RGB, %u colours\n", visa(path).c_str(), lasWord(h + 5));
     return 0;
 }
 
@@ -489,7 +559,7 @@ struct pxPostStruct {
 
 int lasPX(const char* path, std::vector<pxPostStruct>* poster)
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f == nullptr)
         return vagra(path, "cannot be opened");
     const long langd = filLangd(path);
@@ -529,7 +599,8 @@ int infoPX(const char* path)
     std::vector<pxPostStruct> poster;
     if (lasPX(path, &poster) != 0)
         return kVagrad;
-    printf("%s: PX container, %zu entr%s\n", path, poster.size(), poster.size() == 1 ? "y" : "ies");
+    printf("%s: PX container, %zu entr%s\n", visa(path).c_str(), poster.size(),
+           poster.size() == 1 ? "y" : "ies");
     for (size_t k = 0; k < poster.size(); k++)
         printf("  %3zu: %u bytes%s\n", k, poster[k].size, poster[k].size == 0 ? " (empty)" : "");
     return 0;
@@ -552,8 +623,9 @@ int infoPRJ(const char* path)
     for (int t = 0; t < 4; t++)
         if (p.filter[t] != 0)
             filter += std::string(filter.empty() ? "" : " ") + typ[t];
-    printf("%s: project \"%s\", file %s, directory %s\n", path, tillTerminal(p.name).c_str(),
-           p.fName, p.path);
+    printf("%s: project \"%s\", file %s, directory %s\n", visa(path).c_str(),
+           tillTerminal(p.name).c_str(),
+           visa(p.fName).c_str(), visa(p.path).c_str());
     printf("  next numbers: box %u, IMG %u, PXB %u, RGB %u, PAL %u; shown types: %s\n",
            p.nextNr[0], p.nextNr[1], p.nextNr[2], p.nextNr[3], p.nextNr[4],
            filter.empty() ? "none" : filter.c_str());
@@ -578,7 +650,7 @@ int infoKRT(const char* path)
         if (rec[(size_t)k * kObjectRecLen + 17] >= PRJ_TYPER)
             return vagra(path, "entry %ld has the unknown type %u", k,
                          rec[(size_t)k * kObjectRecLen + 17]);
-    printf("%s: box file, %ld entr%s\n", path, ant, ant == 1 ? "y" : "ies");
+    printf("%s: box file, %ld entr%s\n", visa(path).c_str(), ant, ant == 1 ? "y" : "ies");
     for (long k = 0; k < ant; k++) {
         objectStruct obj;
         unpackObject(&obj, &rec[(size_t)k * kObjectRecLen]);
@@ -591,7 +663,7 @@ int infoKRT(const char* path)
 
 int infoCFG(const char* path)
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f == nullptr)
         return vagra(path, "cannot be opened");
     if (gLoadConfig(f) != 0)
@@ -600,7 +672,8 @@ int infoCFG(const char* path)
     static const char* const dialekt[4] = {"text", "c", "pascal", "asm"};
     printf("%s: configuration, %d colour block%s, current block %d, background colour %d, "
            "mouse colours %d %d %d, text dialect %s, PX-Bitmap scan order %d %s extra header\n",
-           path, gAntPalUsedBlock, gAntPalUsedBlock == 1 ? "" : "s", gPalUsedBlockNr, gBCol,
+           visa(path).c_str(), gAntPalUsedBlock, gAntPalUsedBlock == 1 ? "" : "s",
+           gPalUsedBlockNr, gBCol,
            gPalBtn[0], gPalBtn[1], gPalBtn[2], dialekt[gOptions.textFil], gOptions.PXBitmap.typ,
            gOptions.PXBitmap.header ? "with" : "without");
     const long langd = filLangd(path);
@@ -613,7 +686,7 @@ int infoCFG(const char* path)
 // dialect from the line that opens the values.
 int infoText(const char* path)
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = gOpenFile(path);
     if (f == nullptr)
         return vagra(path, "cannot be opened");
     char rad[512];
@@ -639,9 +712,9 @@ int infoText(const char* path)
             else if (r.compare(0, 5, "  DB ") == 0) dialekt = "assembler";
         }
         if (k == 3)
-            printf("%s: %s \"%s\"\n", path, s[1], namn.c_str());
+            printf("%s: %s \"%s\"\n", visa(path).c_str(), s[1], namn.c_str());
         else
-            printf("%s: %s, %s, named \"%s\"\n", path, s[1], dialekt, namn.c_str());
+            printf("%s: %s, %s, named \"%s\"\n", visa(path).c_str(), s[1], dialekt, namn.c_str());
         return 0;
     }
     return vagra(path, "text file of the program of an unknown kind");
@@ -651,8 +724,9 @@ int infoFil(const char* path)
 {
     const int typ = lasFilTyp(path);
     switch (typ) {
-        case FIL_SAKNAS: return vagra(path, "cannot be opened");
-        case FIL_KATALOG: return vagra(path, "is a directory");
+        case FIL_SAKNAS:
+        case FIL_KATALOG:
+        case FIL_SPECIELL: return vagraIn(path, typ);
         case FIL_IMG: {
             const int fel = gLoadIMG(path);
             if (fel != 0)
@@ -853,8 +927,8 @@ int konvertera(const argStruct& a)
     const int typ = lasFilTyp(in);
     const bool palettIn = typ == FIL_PAL || typ == FIL_RGB;
     const bool bildIn = typ == FIL_IMG || typ == FIL_PXB || typ == FIL_BMP || typ == FIL_PNG;
-    if (typ == FIL_SAKNAS)
-        return vagra(in, "cannot be opened");
+    if (typ == FIL_SAKNAS || typ == FIL_KATALOG || typ == FIL_SPECIELL)
+        return vagraIn(in, typ);
     if (!palettIn && !bildIn)
         return vagra(in, "is a %s; convert reads IMG, PXB, BMP, PNG, PAL and RGB",
                      filTypNamn[typ]);
@@ -883,8 +957,8 @@ int konvertera(const argStruct& a)
         return kVagrad;
     if (a.palett != nullptr) {
         const int ptyp = lasFilTyp(a.palett);
-        if (ptyp == FIL_SAKNAS)
-            return vagra(a.palett, "cannot be opened");
+        if (ptyp == FIL_SAKNAS || ptyp == FIL_KATALOG || ptyp == FIL_SPECIELL)
+            return vagraIn(a.palett, ptyp);
         if (laddaPalett(a.palett, ptyp) != 0)
             return kVagrad;
     }
@@ -896,26 +970,7 @@ int konvertera(const argStruct& a)
     return sparaUt(ut, fmt);
 }
 
-// ==== [SECTION] pack: packa
-
-// Copies path to dst; true when all of it was copied.
-bool kopieraFil(const char* path, const char* dst)
-{
-    FILE* f = fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    FILE* g = fopen(dst, "wb");
-    bool ok = g != nullptr;
-    char buf[8192];
-    size_t n;
-    while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0)
-        ok = fwrite(buf, 1, n, g) == n;
-    ok = ok && !ferror(f);
-    fclose(f);
-    if (g != nullptr && fclose(g) != 0)
-        ok = false;
-    return ok;
-}
+// ==== [SECTION] pack: objektNamn, packa
 
 // The object name of a file: its name part without extension, in code page 437, at most 16
 // characters.
@@ -932,47 +987,36 @@ void objektNamn(char* dst, const char* path)
     dst[n] = '\0';
 }
 
-// The info file is named after the PX file's name part with ".TXT"; it must be another file
-// than the PX file and writable.
-bool infoKanSkapas(const char* pxNamn)
-{
-    std::string info = pxNamn;
-    const size_t punkt = info.rfind('.');
-    if (punkt != std::string::npos)
-        info.resize(punkt);
-    info += ".TXT";
-    return info != pxNamn && kanSkapas(info.c_str());
-}
-
-void rensaKatalog(const std::string& kat, const std::vector<std::string>& filer)
-{
-    for (const std::string& f : filer)
-        remove(f.c_str());
-    rmdir(kat.c_str());
-}
-
-// The files become the objects of a project made for the run in a temporary directory, all
-// marked in the order given; the program's own PX writer then writes OUT and its info file.
+// The files become the marked objects, in the order given, and the program's own PX writer
+// writes OUT from them and its info file beside it (OUT's name part + ".TXT"). Both are
+// complete before either replaces anything, so a full disk leaves both as they were.
 int packa(const argStruct& a)
 {
-    if (a.filer.size() < 1)
-        return felArg("pack takes OUT.PX and the files to pack");
+    if (a.filer.size() < 2)
+        return felArg("pack takes OUT.PX and one or more files to pack");
     const size_t ant = a.filer.size() - 1;
     if (ant > (size_t)kPrjhMaxObj)
         return felArg("pack takes at most %d files", kPrjhMaxObj);
     const char* ut = a.filer[0];
+    char info[kHostPathLen + 4];
+    gPXInfoNamn(info, sizeof info, ut);
+    if (strlen(ut) >= (size_t)kHostPathLen)
+        return felArg("%s: path too long", ut);
 
     startaVard();
-    std::vector<uint8_t> typer;
     for (size_t k = 0; k < ant; k++) {
         const char* fil = a.filer[k + 1];
         const int typ = lasFilTyp(fil);
         int fel = 0;
+        objectStruct& obj = objMarkList[k];
+        obj = {};
+        objektNamn(obj.name, fil);
+        obj.nr = (uint16_t)k;
         switch (typ) {
-            case FIL_IMG: fel = gLoadIMG(fil); typer.push_back(PRJ_IMG); break;
+            case FIL_IMG: fel = gLoadIMG(fil); obj.typ = PRJ_IMG; break;
             case FIL_PXB: {
                 fel = gLoadPXB(fil, 0);
-                typer.push_back(PRJ_PXB);
+                obj.typ = PRJ_PXB;
                 // Pixels without the extra header go into a PX file as they are.
                 uint8_t h[10];
                 if (fel == 5 && lasBytes(fil, 0, h, sizeof h) &&
@@ -980,9 +1024,11 @@ int packa(const argStruct& a)
                     fel = 0;
                 break;
             }
-            case FIL_RGB: fel = gLoadRGB(fil); typer.push_back(PRJ_RGB); break;
+            case FIL_RGB: fel = gLoadRGB(fil); obj.typ = PRJ_RGB; break;
             case FIL_PAL: return vagra(fil, "a PX palette cannot go into a PX file");
-            case FIL_SAKNAS: return vagra(fil, "cannot be opened");
+            case FIL_SAKNAS:
+            case FIL_KATALOG:
+            case FIL_SPECIELL: return vagraIn(fil, typ);
             default:
                 return vagra(fil, "is a %s; a PX file packs IMG, PXB and RGB files",
                              filTypNamn[typ]);
@@ -990,63 +1036,38 @@ int packa(const argStruct& a)
         if (fel != 0)
             return vagra(fil, "%s %s", filTypNamn[typ], lasFelText(typ, fel));
     }
-
-    // The directory of OUT becomes the current one: the info file goes beside the PX file.
-    const char* tmp = getenv("TMPDIR");
-    std::string mall = std::string(tmp != nullptr && strlen(tmp) < 40 ? tmp : "/tmp") +
-                       "/pxconv.XXXXXX";
-    std::vector<char> katBuf(mall.begin(), mall.end());
-    katBuf.push_back('\0');
-    if (mkdtemp(katBuf.data()) == nullptr)
-        return vagra(katBuf.data(), "cannot create a temporary directory");
-    const std::string kat = katBuf.data();
-    snprintf(gProjekt.path, sizeof gProjekt.path, "%s/", kat.c_str());
-    std::vector<std::string> kopior;
-    uint16_t nr[PRJ_TYPER] = {};
-    for (size_t k = 0; k < ant; k++) {
-        objectStruct& obj = objMarkList[k];
-        obj = {};
-        objektNamn(obj.name, a.filer[k + 1]);
-        obj.typ = typer[k];
-        obj.nr = nr[obj.typ]++;
-        gSetPrjhPath(obj);
-        kopior.push_back(gPrjhPath);
-        if (!kopieraFil(a.filer[k + 1], gPrjhPath)) {
-            rensaKatalog(kat, kopior);
-            return vagra(a.filer[k + 1], "cannot be copied to %s", kat.c_str());
-        }
-    }
     antObjMark = (int)ant;
 
-    std::string utKat = ut;
-    const size_t snedstreck = utKat.rfind('/');
-    utKat = snedstreck == std::string::npos ? "." : snedstreck == 0 ? "/" : utKat.substr(0, snedstreck);
-    char start[PATH_MAX];
-    int fel = 0;
-    if (getcwd(start, sizeof start) == nullptr || chdir(utKat.c_str()) != 0) {
-        fel = vagra(ut, "its directory cannot be entered");
-    } else if (!satFilhName(filNamn(ut))) {
-        fel = felArg("%s: name too long", ut);
-    } else if (!kanSkapas(gFilhName)) {
-        fel = vagra(ut, "cannot be created");
-    } else if (!infoKanSkapas(gFilhName)) {
-        fel = vagra(ut, "its info file (the name part + .TXT) cannot be created beside it");
-    } else {
-        satDialogText(ut, "the PX file or its info file cannot be written (the disk is full?)");
-        try {
-            fel = gSavePXFil() == 0 ? 0 : vagra(ut, "cannot be written");
-        } catch (const dialogStruct&) {
-            fel = vagra(ut, "the PX file or its info file cannot be written (the disk is full?)");
-        }
-        for (size_t k = 0; fel == 0 && k < ant; k++)
-            if (PXFilStatus[k].error != 0)
-                fel = vagra(a.filer[k + 1], "was not packed (%s)",
-                            PXFilStatus[k].error == 1 ? "cannot be opened" : "too large");
-    }
-    if (chdir(start) != 0 && fel == 0)
-        fel = vagra(start, "cannot be entered again");
-    rensaKatalog(kat, kopior);
-    return fel;
+    // Standard output, a pipe or a device takes the container alone.
+    const bool utanInfo = rakt(ut);
+    if (!kanSkapas(ut))
+        return vagra(ut, "cannot be created");
+    if (!utanInfo && (strcmp(info, ut) == 0 || !kanSkapas(info)))
+        return vagra(ut, "its info file (the name part + .TXT) cannot be created beside it");
+    gSafeFileHold = 1;
+    int fel = gSkrivPXFil(ut, &a.filer[1]);
+    if (fel == 0 && !utanInfo)
+        fel = gSkrivPXInfo(info, ut);
+    gSafeFileHold = 0;
+    // An object that changed since it was checked leaves both files as they were.
+    int saknas = -1;
+    for (size_t k = 0; fel == 0 && saknas < 0 && k < ant; k++)
+        if (PXFilStatus[k].error != 0)
+            saknas = (int)k;
+    if (gSafeFileRelease(fel == 0 && saknas < 0) != 0 && fel == 0 && saknas < 0)
+        fel = 2;
+    if (saknas >= 0)
+        return vagra(a.filer[saknas + 1], "was not packed (%s); nothing was written",
+                     PXFilStatus[saknas].error == 1 ? "cannot be opened" : "too large");
+    if (fel == 1)
+        return vagra(ut, "cannot be created");
+    if (fel != 0)
+        return vagra(ut, utanInfo ? "cannot be written" :
+                     "the PX file or its info file cannot be written (the disk is full?); "
+                     "neither was replaced");
+    if (utanInfo)
+        notis(ut, "not a regular file: the info file is not written");
+    return kOk;
 }
 
 // ==== [SECTION] unpack: packaUpp
@@ -1055,14 +1076,31 @@ enum { TYP_SKIP, TYP_IMG, TYP_PXB, TYP_PXBRAW, TYP_RGB, TYP_ANT };
 const char* const typNamn[TYP_ANT] = {"skip", "img", "pxb", "pxbraw", "rgb"};
 const char* const typFilExt[TYP_ANT] = {"", "img", "pxb", "pxb", "rgb"};
 
-// One entry's bytes, read into the clip buffer, written back as the object file it came
-// from, and read back through the program's loader to check it.
-int skrivPost(const char* in, unsigned k, const pxPostStruct& p, int typ, const char* ut)
+// One entry's bytes, read into the clip buffer and checked as the program's loader checks the
+// data of its kind. 0, or 1 after the message.
+int kollaPost(const char* in, unsigned k, const pxPostStruct& p, int typ)
 {
     if (p.size > gWindowImageSize)
         return vagra(in, "entry %u (%u bytes) is larger than any object of the program", k, p.size);
     if (!lasBytes(in, p.pos, gClipImage.ptr, p.size))
         return vagra(in, "entry %u cannot be read", k);
+    const int kontroll = typ == TYP_IMG ? gCheckIMGData(gClipImage.ptr, p.size)
+                         : typ == TYP_PXB ? gCheckPXBData(gClipImage.ptr, p.size)
+                                          : 0;
+    if (kontroll != 0)
+        return vagra(in, "entry %u is not %s: %s", k,
+                     typ == TYP_IMG ? "an image block (img)" : "PXB data with extra header (pxb)",
+                     lasFelText(typ == TYP_IMG ? FIL_IMG : FIL_PXB, kontroll));
+    if (typ == TYP_RGB && p.size != 3 * 256)
+        return vagra(in, "entry %u has %u bytes; an RGB palette has 768", k, p.size);
+    return 0;
+}
+
+// A checked entry written back as the object file it came from.
+int skrivPost(const char* in, unsigned k, const pxPostStruct& p, int typ, const char* ut)
+{
+    if (kollaPost(in, k, p, typ) != 0)
+        return kVagrad;
     if (!kanSkapas(ut))
         return vagra(ut, "cannot be created");
     int fel = 0;
@@ -1077,8 +1115,6 @@ int skrivPost(const char* in, unsigned k, const pxPostStruct& p, int typ, const 
             fel = gSavePXB((int)p.size, ut);
             break;
         default:
-            if (p.size != 3 * 256)
-                return vagra(in, "entry %u has %u bytes; an RGB palette has 768", k, p.size);
             for (int i = 0; i < 256; i++)
                 gPal[i] = {gClipImage.ptr[3 * i], gClipImage.ptr[3 * i + 1], gClipImage.ptr[3 * i + 2]};
             fel = gSaveRGB(ut);
@@ -1086,14 +1122,7 @@ int skrivPost(const char* in, unsigned k, const pxPostStruct& p, int typ, const 
     }
     if (fel != 0)
         return vagra(ut, fel == 1 ? "cannot be created" : "cannot be written (the disk is full?)");
-    const int kontroll = typ == TYP_IMG ? gLoadIMG(ut) : typ == TYP_PXB ? gLoadPXB(ut, 0) : 0;
-    if (kontroll != 0) {
-        remove(ut);
-        return vagra(in, "entry %u is not %s: %s", k,
-                     typ == TYP_IMG ? "an image block (img)" : "PXB data with extra header (pxb)",
-                     lasFelText(typ == TYP_IMG ? FIL_IMG : FIL_PXB, kontroll));
-    }
-    printf("%s\n", ut);
+    printf("%s\n", visa(ut).c_str());
     return 0;
 }
 
@@ -1118,20 +1147,28 @@ int packaUpp(const argStruct& a)
     const char* in = a.filer[0];
     const char* kat = a.filer[1];
     const int typ = lasFilTyp(in);
+    if (typ == FIL_SAKNAS || typ == FIL_KATALOG || typ == FIL_SPECIELL)
+        return vagraIn(in, typ);
     if (typ != FIL_PX)
-        return vagra(in, typ == FIL_SAKNAS ? "cannot be opened" : "is not a PX container");
+        return vagra(in, "is not a PX container");
     std::vector<pxPostStruct> poster;
     if (lasPX(in, &poster) != 0)
         return kVagrad;
     if (poster.size() != typer.size())
         return vagra(in, "has %zu entries, --types names %zu", poster.size(), typer.size());
+
+    startaVard();
+    // Every entry is checked before any file is written: a wrong --types leaves the
+    // directory as it was.
+    for (size_t k = 0; k < poster.size(); k++)
+        if (typer[k] != TYP_SKIP && poster[k].size > 0 &&
+            kollaPost(in, (unsigned)k, poster[k], typer[k]) != 0)
+            return kVagrad;
     struct stat st;
     if (stat(kat, &st) != 0 && mkdir(kat, 0777) != 0)
         return vagra(kat, "cannot be created");
     if (stat(kat, &st) != 0 || !S_ISDIR(st.st_mode))
         return vagra(kat, "is not a directory");
-
-    startaVard();
     for (size_t k = 0; k < poster.size(); k++) {
         if (typer[k] == TYP_SKIP)
             continue;
@@ -1160,6 +1197,10 @@ const char kHjalp[] =
     "Reads and writes the file formats of Pixora Pro with the program's own format code.\n"
     "Files are recognised by their contents (PXIMG, PXPXB, PXPAL, PXRGB, PXPRJ, PX, BM, PNG);\n"
     "box files by the extension .KRT, configurations by .CFG or a length of 8418 bytes.\n"
+    "Inputs are regular files, or - for standard input. An output that exists is replaced\n"
+    "only once its new contents are complete, keeping its owner, group and mode; one of\n"
+    "several names (hard links) is written into, so that every name sees it. A named pipe,\n"
+    "a device or - (standard output) as OUT is written straight into.\n"
     "\n"
     "info FILE...\n"
     "  One line per file (IMG, PXB, PAL, RGB, PX container, project, box file,\n"
@@ -1169,9 +1210,10 @@ const char kHjalp[] =
     "\n"
     "convert IN OUT\n"
     "  IN: a picture (IMG, PXB with extra header, BMP of 1, 4 or 8 bits, PNG indexed or of\n"
-    "  at most 256 grey or true colours, not interlaced) or a palette (PAL, RGB). Pictures\n"
-    "  above 255x255 are cut to their top-left 255x255. Colours become the palette's 0..63\n"
-    "  (byte / 4); a PNG without a palette numbers its colours in order of first appearance.\n"
+    "  at most 256 grey or true colours, interlaced only up to 255x255) or a palette (PAL,\n"
+    "  RGB). Pictures above 255x255 are cut to their top-left 255x255, and only those rows\n"
+    "  of a PNG are read. Colours become the palette's 0..63 (byte / 4); a PNG without a\n"
+    "  palette numbers its colours in order of first appearance.\n"
     "  OUT's format follows its extension or --to FMT:\n"
     "    img      .img   BGI-Image, the picture as an image block\n"
     "    pxb      .pxb   PX-Bitmap, raw pixels in a scan order\n"
@@ -1198,7 +1240,9 @@ const char kHjalp[] =
     "  A PX container of IMG, PXB and RGB files in the order given, and its info file\n"
     "  (OUT's name part + .TXT, beside OUT), exactly as \"Skapa PX-Fil\" writes them for\n"
     "  the same objects. An object's name is its file name without extension (16\n"
-    "  characters at most). At most 300 files; PAL files cannot be packed.\n"
+    "  characters at most). One to 300 files; PAL files cannot be packed. Both files are\n"
+    "  written complete before either is replaced: a failure leaves both as they were.\n"
+    "  A named pipe, a device or - as OUT takes the container alone, without info file.\n"
     "\n"
     "unpack IN.PX DIR --types T,T,...\n"
     "  Writes entry k back as the file DIR/kkk.EXT (DIR is created if missing). The PX\n"
@@ -1207,7 +1251,10 @@ const char kHjalp[] =
     "    pxb     a PXB file with extra header    pxbraw  a PXB file of pixels only\n"
     "    skip or -  not written\n"
     "  Empty entries (objects that were missing when the PX file was made) are skipped\n"
-    "  with a note.\n"
+    "  with a note. Every entry is checked against its type before any file is written.\n"
+    "\n"
+    "Names that files hold, and file names, are printed with control characters and bytes\n"
+    "that are not UTF-8 as \\xNN (a backslash as \\\\).\n"
     "\n"
     "Exit status: 0 done; 1 an input was refused or an output could not be written (one\n"
     "line on stderr says why); 2 bad arguments.\n";
@@ -1258,6 +1305,7 @@ int pxconvMain(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    gSafeFileDirect = 1;
     int result;
     try {
         result = pxconvMain(argc, argv);

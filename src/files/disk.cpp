@@ -1,7 +1,7 @@
 // disk — the program's own image and palette file formats: IMG, PXB, PAL and RGB.
 // Owns gSaveIMG, gLoadIMG, gReadPXBitmap, gSavePXB, gLoadPXB, gSavePAL, gLoadPAL, gSaveRGB,
-// gLoadRGB. Readers check every count against the buffer it fills before reading; writers
-// replace their file through files/safefile. Calls display/, palette/, edit/window,
+// gLoadRGB, gCheckIMGData, gCheckPXBData. Readers check every count against the buffer it
+// fills before reading; writers replace their file through files/safefile. Calls display/, palette/, edit/window,
 // edit/ritkmd (clip and undo buffers), settings/diverse, shell/.
 #include "files/disk.h"
 
@@ -108,11 +108,10 @@ int lasIMG(FILE* f)
     uint8_t* p = gClipImage.ptr;
     if (!lasExakt(f, p, size))
         return 4;
+    const int fel = gCheckIMGData(p, size);
+    if (fel != 0)
+        return fel;
     const unsigned xLen = lasWord(p) + 1, yLen = lasWord(p + 2) + 1;
-    if (xLen > kWinSize || yLen > kWinSize)
-        return 3;
-    if (size < 4 + xLen * yLen)
-        return 2;
     gClipImage.size = (uint16_t)size;
     gClipImage.xLen = (uint16_t)xLen;
     gClipImage.yLen = (uint16_t)yLen;
@@ -170,14 +169,11 @@ int lasPXB(FILE* f, int saveWindow)
     uint8_t* p = gClipImage.ptr;
     if (!lasExakt(f, p, size))
         return 4;
+    const int fel = gCheckPXBData(p, size);
+    if (fel != 0)
+        return fel;
     const int xLen = (int)lasWord(p), yLen = (int)lasWord(p + 2), typ = p[4];
-    if (xLen > kWinSize || yLen > kWinSize)
-        return 3;
-    if (xLen == 0 || yLen == 0 || typ > 3)
-        return kPXBFelHeader;
     const unsigned blockSize = imagesize(0, 0, xLen - 1, yLen - 1);
-    if (blockSize > gWindowImageSize)
-        return 3;
 
     // The window area is the canvas: cleared, the picture centred in it.
     if (saveWindow != 0)
@@ -290,6 +286,38 @@ int laddaFil(const char* fPath, int typ, int arg, int tom)
 }
 
 }  // namespace
+
+// ==== [SECTION] The checks of the readers: gCheckIMGData, gCheckPXBData
+
+int gCheckIMGData(const uint8_t* p, unsigned size)
+{
+    if (size > gWindowImageSize)
+        return 3;
+    if (size < 4)
+        return 2;
+    const unsigned xLen = lasWord(p) + 1, yLen = lasWord(p + 2) + 1;
+    if (xLen > kWinSize || yLen > kWinSize)
+        return 3;
+    if (size < 4 + xLen * yLen)
+        return 2;
+    return 0;
+}
+
+int gCheckPXBData(const uint8_t* p, unsigned size)
+{
+    if (size > gWindowImageSize)
+        return 3;
+    if (size < kPXBExtraSize)
+        return 2;
+    const int xLen = (int)lasWord(p), yLen = (int)lasWord(p + 2), typ = p[4];
+    if (xLen > kWinSize || yLen > kWinSize)
+        return 3;
+    if (xLen == 0 || yLen == 0 || typ > 3)
+        return kPXBFelHeader;
+    if (imagesize(0, 0, xLen - 1, yLen - 1) > gWindowImageSize)
+        return 3;
+    return 0;
+}
 
 // ==== [SECTION] IMG: gSaveIMG, gLoadIMG
 

@@ -2,7 +2,8 @@
 // PXB (raw pixels in one of four scan orders), PAL (palette and colour blocks) and RGB
 // (palette only); and the icon file read at start-up (disk_icons.cpp).
 // Entry points: gSaveIMG, gLoadIMG, gReadPXBitmap, gSavePXB, gLoadPXB, gSavePAL, gLoadPAL,
-// gSaveRGB, gLoadRGB, gLoadPXIconer; gCreateFile comes from files/safefile.
+// gSaveRGB, gLoadRGB, gCheckIMGData, gCheckPXBData, gLoadPXIconer; gCreateFile comes from
+// files/safefile.
 // Calls display/, palette/, edit/window, edit/ritkmd, settings/diverse, shell/.
 #pragma once
 #include <cstdint>
@@ -35,5 +36,9 @@ int gSavePXB(int size, const char* fPath);  // the first size bytes of the clip 
 int gLoadPXB(const char* fPath, int saveWindow);
 int gSavePAL(const char* fPath);  // palette, colour blocks, current block, background colour
 int gLoadPAL(const char* fPath);  // all of it, applied only once the whole file has been read
+// What the IMG and PXB readers check in the data after the info header, for size bytes at p
+// read from elsewhere (a PX file's entry): 0 they take it, else the result they give.
+int gCheckIMGData(const uint8_t* p, unsigned size);
+int gCheckPXBData(const uint8_t* p, unsigned size);  // with the extra header
 int gSaveRGB(const char* fPath);  // the 256 palette colours
 int gLoadRGB(const char* fPath);  // the palette colours only

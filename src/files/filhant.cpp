@@ -999,7 +999,7 @@ bool otillatetTecken(unsigned char c)
 
 }  // namespace
 
-int gCheckFilnamnOk(const char* fName, int typ)
+int gCheckFilnamnOk(const char* fName, int typ, const char* medNamn)
 {
     if (typ != 0 && typ != 1)
         gDoIntError(INT_ERR_TYP);
@@ -1016,10 +1016,22 @@ int gCheckFilnamnOk(const char* fName, int typ)
         }
     }
     struct stat st;
-    if (lstat(fName, &st) != 0)
+    if (medNamn != nullptr && std::strcmp(medNamn, fName) == 0)
+        medNamn = nullptr;
+    const bool medFinns = medNamn != nullptr && lstat(medNamn, &st) == 0;
+    if (lstat(fName, &st) != 0 && !medFinns)
         return 1;
-    if (typ == 0)
+    if (typ == 0) {
+        // One question for both files: "C.PX + C.TXT", each shortened to its half of the line.
+        if (medNamn != nullptr) {
+            constexpr int halv = (kRubrikTecken - 3) / 2;
+            char forsta[halv + 1], andra[halv + 1];
+            visatNamn(forsta, sizeof forsta, fName, halv);
+            visatNamn(andra, sizeof andra, medNamn, halv);
+            std::snprintf(rubrik, sizeof rubrik, "%s + %s", forsta, andra);
+        }
         return g2ValDialog(1402, "Forts\x84tt", rubrik, DLG_WARNING);
+    }
     g1ValDialog(1403, "Suck!!", rubrik, DLG_ERROR);
     return 0;
 }

@@ -51,5 +51,7 @@ void gRitaFilhanterare();
 void gRitaNyFilhanterare();
 int gCheckFilhanterare();                  // 0 nothing, 1 file accepted, 2 Esc
 // Before fName (host form) is written (typ 0, may overwrite after asking) or created new
-// (typ 1) in the current directory; 0 = refused, with a message shown.
-int gCheckFilnamnOk(const char* fName, int typ);
+// (typ 1) in the current directory; 0 = refused, with a message shown. medNamn: a second
+// file that is written beside fName (a PX file's info file); the overwrite question then
+// comes when either exists, and names both.
+int gCheckFilnamnOk(const char* fName, int typ, const char* medNamn = nullptr);

@@ -1,8 +1,10 @@
 // png — PNG import and export beside BMP. Import reads the whole file (at most 16 MB) into
 // memory and decodes it from there with libpng: an indexed picture brings its palette, a grey
 // or truecolour one (alpha dropped) gets a palette of its colours in order of first
-// appearance; only the top-left 255 x 255 pixels are drawn, and only once the whole file has
-// decoded without fault. Export writes the shown clip and the whole palette as 8-bit indexed.
+// appearance; only the top-left 255 x 255 pixels are decoded and drawn, and only once they
+// have decoded without fault (a picture shown whole must also end properly); an interlaced
+// picture larger than that is refused, as it would have to be decoded whole. Export writes
+// the shown clip and the whole palette as 8-bit indexed.
 // Owns loadPNG, gLasPNGFil, savePNG. Calls display/, ui/dialog, palette/, files/filhant,
 // files/hostname, files/safefile, libpng.
 #include "files/png.h"
@@ -88,9 +90,9 @@ void lasMinne(png_structp png, png_bytep ut, size_t n)
 // One decoded row of the picture into b: indices as they stand, or colours numbered in order
 // of first appearance. Stops the decoding with its message on an index beyond the palette or
 // a 257th colour.
-void tarRad(png_structp png, avkodStruct* a, pngBildStruct* b, int y, int indexerad, int antPal)
+void tarRad(png_structp png, avkodStruct* a, pngBildStruct* b, const uint8_t* p, int y,
+            int indexerad, int antPal)
 {
-    const uint8_t* p = a->rad;
     for (int x = 0; x < b->xLen; x++) {
         if (indexerad) {
             if (p[x] >= antPal) {
@@ -142,10 +144,15 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b)
         png_error(png, "too large");
     }
     b->info = {(int)width, (int)height, png_get_bit_depth(png, info), typ, 0};
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    // An interlaced picture has its top rows only after all its passes: one larger than the
+    // window area would have to be decoded whole for the part shown.
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (interlaced && (width > (uint32_t)kWinSize || height > (uint32_t)kWinSize)) {
         a->fel = PNG_INTERLACE;
-        png_error(png, "interlaced");
+        png_error(png, "interlaced and larger than the window area");
     }
+    if (interlaced)
+        png_set_interlace_handling(png);
     const int indexerad = typ == PNG_COLOR_TYPE_PALETTE;
     int antPal = 0;
     if (indexerad) {
@@ -168,18 +175,30 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b)
     if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != (indexerad ? 1 : 3) ||
         png_get_rowbytes(png, info) < width * (indexerad ? 1u : 3u))
         png_error(png, "unexpected row format");
-    a->rad = (uint8_t*)malloc(png_get_rowbytes(png, info));
-    if (a->rad == nullptr)
-        png_error(png, "out of memory");
     b->xLen = width < (uint32_t)kWinSize ? (int)width : kWinSize;
     b->yLen = height < (uint32_t)kWinSize ? (int)height : kWinSize;
-    // Every row must decode, shown or not, and the file must end properly.
-    for (uint32_t y = 0; y < height; y++) {
-        png_read_row(png, a->rad, nullptr);
-        if (y < (uint32_t)b->yLen)
-            tarRad(png, a, b, (int)y, indexerad, antPal);
+    // Only the rows shown are decoded, whatever the picture declares below them: one row at
+    // a time, or for an interlaced picture (no larger than the window area) all its rows.
+    const size_t radLangd = png_get_rowbytes(png, info);
+    a->rad = (uint8_t*)malloc(radLangd * (interlaced ? (size_t)b->yLen : 1));
+    if (a->rad == nullptr)
+        png_error(png, "out of memory");
+    if (interlaced) {
+        png_bytep rader[kWinSize];
+        for (int y = 0; y < b->yLen; y++)
+            rader[y] = a->rad + (size_t)y * radLangd;
+        png_read_image(png, rader);
+        for (int y = 0; y < b->yLen; y++)
+            tarRad(png, a, b, rader[y], y, indexerad, antPal);
+    } else {
+        for (int y = 0; y < b->yLen; y++) {
+            png_read_row(png, a->rad, nullptr);
+            tarRad(png, a, b, a->rad, y, indexerad, antPal);
+        }
     }
-    png_read_end(png, nullptr);
+    // A picture shown whole must also end properly.
+    if ((uint32_t)b->yLen == height)
+        png_read_end(png, nullptr);
     b->info.antFarger = indexerad ? antPal : a->antNycklar;
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;

@@ -1076,7 +1076,9 @@ void filnamnPXFiler()
             gFilhName[0] = '\0';
             return;
         }
-        if (gCheckFilnamnOk(gFilhName, 0) != 0 && gSavePXFil() == 0) {
+        char infoNamn[kHostPathLen + 4];
+        gPXInfoNamn(infoNamn, sizeof infoNamn, gFilhName);
+        if (gCheckFilnamnOk(gFilhName, 0, infoNamn) != 0 && gSavePXFil() == 0) {
             std::snprintf(PXFilName, sizeof PXFilName, "%s", gFilhName);
             return;
         }

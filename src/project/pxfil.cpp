@@ -1,8 +1,9 @@
 // pxfil — the PX file: "PX", a 16-bit count, then per marked object a 16-bit length and the
 // object file's bytes after its info header; and the info text "<name>.TXT" beside it.
-// Owns gSavePXFil and PXFilStatus. Calls project/prjhant (marks, file names), files/safefile,
-// files/filhant (gFilhName), files/hostname, ui/dialog, display/mouse, edit/ritkmd (the undo
-// buffer, free while a project dialog runs), shell/ (version, buffer size).
+// Owns gSavePXFil, gSkrivPXFil, gSkrivPXInfo, gPXInfoNamn and PXFilStatus. Calls
+// project/prjhant (marks, file names), files/safefile, files/filhant (gFilhName),
+// files/hostname, ui/dialog, display/mouse, edit/ritkmd (the undo buffer, free while a
+// project dialog runs), shell/ (version, buffer size).
 #include "project/pxfil.h"
 
 #include <cstdio>
@@ -44,13 +45,13 @@ bool skrivOrd(std::FILE* f, unsigned v)
     return std::fwrite(b, 1, 2, f) == 2;
 }
 
-// The payload of a marked object into the staging buffer; its status says what came of it.
-void lasPayload(const objectStruct& obj, PXFilStatusStruct* st)
+// The payload of a marked object, read from fil, into the staging buffer; its status says
+// what came of it.
+void lasPayload(const objectStruct& obj, const char* fil, PXFilStatusStruct* st)
 {
     const int hoppa = infoHeaderLangd(obj.typ);
-    gSetPrjhPath(obj);
     *st = {0, 0};
-    std::FILE* f = gOpenFile(gPrjhPath);
+    std::FILE* f = gOpenFile(fil);
     if (f == nullptr) {
         st->error = 1;
         return;
@@ -65,11 +66,28 @@ void lasPayload(const objectStruct& obj, PXFilStatusStruct* st)
     st->bytes = st->error != 0 ? 0 : static_cast<uint16_t>(n);
 }
 
-// 0 written; 1 cannot be created; 2 a write came short (the previous file stays as it was).
-int skrivPXFil()
+// "DIR/BILD.PX" -> "BILD.PX": the name without its directory.
+const char* utanKatalog(const char* path)
+{
+    const char* snedstreck = std::strrchr(path, '/');
+    return snedstreck != nullptr ? snedstreck + 1 : path;
+}
+
+// The name without the extension of its last part ("BILD.PX" -> "BILD").
+void utanExt(char* dst, int dstLen, const char* path)
+{
+    std::snprintf(dst, dstLen, "%s", path);
+    char* punkt = std::strrchr(dst, '.');
+    if (punkt != nullptr && punkt >= utanKatalog(dst))
+        *punkt = 0;
+}
+
+}  // namespace
+
+int gSkrivPXFil(const char* path, const char* const* objFiler)
 {
     gHideMouse();
-    std::FILE* f = gCreateFile(gFilhName);
+    std::FILE* f = gCreateFile(path);
     if (f == nullptr) {
         gShowMouse();
         return 1;
@@ -77,7 +95,8 @@ int skrivPXFil()
     int ok = std::fwrite("PX", 1, 2, f) == 2 && skrivOrd(f, static_cast<unsigned>(antObjMark));
     for (int k = 0; k < antObjMark && ok; k++) {
         PXFilStatusStruct* st = &PXFilStatus[k];
-        lasPayload(objMarkList[k], st);
+        gSetPrjhPath(objMarkList[k]);
+        lasPayload(objMarkList[k], objFiler != nullptr ? objFiler[k] : gPrjhPath, st);
         ok = skrivOrd(f, st->bytes);
         if (ok && st->error == 0 && st->bytes > 0)
             ok = std::fwrite(gUndoImagePtr, 1, st->bytes, f) == st->bytes;
@@ -87,23 +106,21 @@ int skrivPXFil()
     return fel;
 }
 
-// "BILD.PX" -> "BILD": the name part without its extension.
-void namnDel(char* dst, int dstLen, const char* fName)
+void gPXInfoNamn(char* dst, int dstLen, const char* pxPath)
 {
-    std::snprintf(dst, dstLen, "%s", fName);
-    char* punkt = std::strrchr(dst, '.');
-    if (punkt != nullptr)
-        *punkt = 0;
+    char namn[kHostPathLen];
+    utanExt(namn, sizeof namn, pxPath);
+    std::snprintf(dst, dstLen, "%s.TXT", namn);
 }
 
-// 0 written; 1 cannot be created; 2 a write failed. An info name that is the PX file's own
-// name ("X.TXT") counts as one that cannot be created, so the PX file is never replaced.
-int skrivInfoFil(const char* infoNamn)
+int gSkrivPXInfo(const char* infoPath, const char* pxPath)
 {
-    if (std::strcmp(infoNamn, gFilhName) == 0)
+    // An info name that is the PX file's own ("X.TXT") is one that cannot be created: the PX
+    // file is never replaced by its info.
+    if (std::strcmp(infoPath, pxPath) == 0)
         return 1;
     gHideMouse();
-    std::FILE* f = gCreateFile(infoNamn);
+    std::FILE* f = gCreateFile(infoPath);
     if (f == nullptr) {
         gShowMouse();
         return 1;
@@ -112,7 +129,7 @@ int skrivInfoFil(const char* infoNamn)
         "Status: OK\n", "Status: Kunde ej \x94ppna objektet\n",
         "Status: Objektet f\x94r stort f\x94r inl\x84sning\n"};
     char namn[kHostNamnLen], visat[kHostNamnLen];
-    namnDel(namn, sizeof namn, gFilhName);
+    utanExt(namn, sizeof namn, utanKatalog(pxPath));
     gHostTillCP437(visat, sizeof visat, namn);
     int ok = std::fprintf(f, "   * Pixora Pro - %s *\n", gPXVer) >= 0 &&
              std::fprintf(f, "%s   PX-Fil Info\n", visat) >= 0 &&
@@ -130,6 +147,8 @@ int skrivInfoFil(const char* infoNamn)
     return fel;
 }
 
+namespace {
+
 void visatNamn(char* dst, int dstLen, const char* hostNamn)
 {
     gHostTillCP437(dst, dstLen, hostNamn);
@@ -143,18 +162,17 @@ int gSavePXFil()
     char rubrik[kHostNamnLen];
     visatNamn(rubrik, sizeof rubrik, gFilhName);
     for (;;) {
-        int fel = skrivPXFil();
+        int fel = gSkrivPXFil(gFilhName, nullptr);
         if (fel == 0)
             break;
         if (g2ValDialog(fel == 1 ? 1703 : 1704, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
             return fel;
     }
-    char namn[kHostNamnLen], infoNamn[kHostNamnLen + 4];
-    namnDel(namn, sizeof namn, gFilhName);
-    std::snprintf(infoNamn, sizeof infoNamn, "%s.TXT", namn);
+    char infoNamn[kHostPathLen + 4];
+    gPXInfoNamn(infoNamn, sizeof infoNamn, gFilhName);
     visatNamn(rubrik, sizeof rubrik, infoNamn);
     for (;;) {
-        int fel = skrivInfoFil(infoNamn);
+        int fel = gSkrivPXInfo(infoNamn, gFilhName);
         if (fel == 0)
             break;
         if (g2ValDialog(fel == 1 ? 1705 : 1706, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
