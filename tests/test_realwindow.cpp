@@ -1,6 +1,7 @@
 // The program in a real window: an X server (Xvfb) runs it, xdotool sends real pointer and key
 // events, xwd captures the window, and every capture must equal the screenshot of the same
-// steps played headless.
+// steps played headless. Also the ends a desktop brings: terminating signals, and the X server
+// going away under the program.
 #include "support/harness.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -84,14 +86,19 @@ bool readXwd(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb)
     return true;
 }
 
+// A rectangle of the screen, inclusive; the whole screen by default.
+struct Area {
+    int x1 = 0, y1 = 0, x2 = 639, y2 = 479;
+};
+
 // Number of pixels where the window capture differs from the headless screenshot.
-long differences(const std::string& xwdPath, const Shot& want) {
+long differences(const std::string& xwdPath, const Shot& want, const Area& a = {}) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     if (!readXwd(xwdPath, w, h, rgb) || w != want.w || h != want.h) return -1;
     long diff = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
+    for (int y = a.y1; y <= a.y2; y++)
+        for (int x = a.x1; x <= a.x2; x++) {
             const uint8_t* got = &rgb[(size_t(y) * w + x) * 3];
             const uint8_t* exp = want.pal[want.at(x, y)];
             if (got[0] != exp[0] || got[1] != exp[1] || got[2] != exp[2]) diff++;
@@ -104,6 +111,7 @@ struct RealWindow : ::testing::Test {
     std::string display;
     pid_t xvfb = -1, prog = -1;
     std::string win;
+    std::vector<std::string> filer;  // files named on the program's command line
 
     void SetUp() override {
         if (!haveTool("Xvfb") || !haveTool("xdotool") || !haveTool("xwd"))
@@ -122,7 +130,13 @@ struct RealWindow : ::testing::Test {
         ASSERT_FALSE(display.empty());
         copyIconFile(dir.path);
         copyStartConfig(dir.path);
-        prog = spawn({PIXORA_BIN, "--scale", "1", "--progdir", dir.path}, dir.path, display);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+    }
+
+    void startProgram() {
+        std::vector<std::string> args = {PIXORA_BIN, "--scale", "1", "--progdir", dir.path};
+        args.insert(args.end(), filer.begin(), filer.end());
+        prog = spawn(args, dir.path, display);
         win = capture("DISPLAY=" + display + " timeout 20 xdotool search --sync --onlyvisible --name 'Pixora Pro' | head -1");
         ASSERT_FALSE(win.empty()) << "the window did not appear";
     }
@@ -132,18 +146,27 @@ struct RealWindow : ::testing::Test {
         if (xvfb > 0) { kill(xvfb, SIGTERM); waitpid(xvfb, nullptr, 0); }
     }
 
+    // Whether the program ends within ms milliseconds; its wait status in *status.
+    bool endsWithin(int ms, int* status) {
+        for (int i = 0; i <= ms / 10; i++) {
+            if (waitpid(prog, status, WNOHANG) == prog) { prog = -1; return true; }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     void xdo(const std::string& args) {
         std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
 
     // Captures the window until it equals the headless screenshot, for up to ten seconds.
-    void expectWindowShows(const Shot& want, const char* what) {
+    void expectWindowShows(const Shot& want, const char* what, const Area& area = {}) {
         std::string path = dir.file("window.xwd");
         long diff = -1;
         for (int i = 0; i < 100; i++) {
             std::string cmd = "DISPLAY=" + display + " xwd -silent -id " + win + " > '" + path + "' 2>/dev/null";
-            if (std::system(cmd.c_str()) == 0 && (diff = differences(path, want)) == 0) return;
+            if (std::system(cmd.c_str()) == 0 && (diff = differences(path, want, area)) == 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ADD_FAILURE() << what << ": the window differs from the headless screen in " << diff << " pixels";
@@ -176,6 +199,121 @@ TEST_F(RealWindow, DiverseEscAndAvslutaMatchHeadless) {
     }
     ASSERT_EQ(prog, -1) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+long fileSize(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
+// The end by a signal or by the display's end: the exit work that needs no answer is done
+// (PX.CFG written, as the option says), and the exit question of a user who is not there is
+// never waited for.
+TEST_F(RealWindow, TerminatingSignalsEndWithoutAskingAndSavePxCfg) {
+    TempDir headless;
+    const Shot question = runAndShoot("move 554 447\nkey esc\n", headless);
+    const std::string cfg = dir.file("PX.CFG");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        if (prog < 0) {
+            ASSERT_NO_FATAL_FAILURE(startProgram());
+        }
+        xdo("mousemove --window " + win + " 554 447");
+        xdo("key Escape");
+        expectWindowShows(question, "the exit question");
+        ASSERT_EQ(0, std::remove(cfg.c_str()));
+        kill(prog, sig);
+        int status = 0;
+        ASSERT_TRUE(endsWithin(5000, &status)) << "the program did not end within 5 s";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << std::hex << status;
+        EXPECT_EQ(8418, fileSize(cfg)) << "PX.CFG is written on the way out";
+    }
+}
+
+TEST_F(RealWindow, LostDisplayEndsTheProgramAtOnce) {
+    TempDir headless;
+    const Shot question = runAndShoot("move 554 447\nkey esc\n", headless);
+    xdo("mousemove --window " + win + " 554 447");
+    xdo("key Escape");
+    expectWindowShows(question, "the exit question");
+    const std::string cfg = dir.file("PX.CFG");
+    ASSERT_EQ(0, std::remove(cfg.c_str()));
+    kill(xvfb, SIGKILL);
+    waitpid(xvfb, nullptr, 0);
+    xvfb = -1;
+    // A process left spinning on the dead connection would never end.
+    int status = 0;
+    ASSERT_TRUE(endsWithin(2000, &status)) << "the program outlived its display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << std::hex << status;
+    EXPECT_EQ(8418, fileSize(cfg)) << "the exit work that needs no display was done";
+}
+
+// Shift with the top row's 4 types "$" on the US layout of the X server: in the main screen it
+// still chooses the filled ellipse, as the Swedish layout's "¤" does; in an edit field it is
+// the "$" it types.
+TEST_F(RealWindow, ShiftFourIsTheFilledEllipseAndTypesDollarInAField) {
+    ASSERT_EQ(0, std::system(("setxkbmap -display " + display + " us 2>/dev/null").c_str()))
+        << "setxkbmap is needed";
+    TempDir headless;
+    const Shot ellipse = runAndShoot("move 554 447\ntype \xC2\xA4\n", headless);
+    xdo("mousemove --window " + win + " 554 447");
+    xdo("key shift+4");
+    expectWindowShows(ellipse, "the filled ellipse chosen");
+
+    const Shot field = runAndShoot("move 554 447\ntype \xC2\xA4\nclick 420 427\nclick 544 294\n"
+                                   "click 100 226\ntype $\n", headless);
+    for (const char* at : {"420 427", "544 294", "100 226"}) {
+        xdo(std::string("mousemove --window ") + win + " " + at);
+        xdo("click 1");
+    }
+    xdo("key shift+4");
+    expectWindowShows(field, "the name field with \"$\"", Area{36, 217, 200, 233});
+}
+
+// A BMP of 8 bits: the top-left w x h pixels of colour 1 (a red) on colour 2 (a green).
+void skrivBmp(const std::string& path, int w, int h) {
+    const int W = 40, H = 30, rad = (W + 3) / 4 * 4;
+    std::string b(14 + 40 + 1024 + size_t(rad) * H, '\0');
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; i++) b[at + i] = char(v >> (8 * i) & 255);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, 14 + 40 + 1024, 4);
+    put(14, 40, 4);
+    put(18, W, 4);
+    put(22, H, 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(46, 256, 4);
+    put(54 + 4 * 1, 0xC80000, 4);  // blue, green, red, 0
+    put(54 + 4 * 2, 0x00C800, 4);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            b[54 + 1024 + size_t(H - 1 - y) * rad + x] = x < w && y < h ? 1 : 2;
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+struct RealWindowWithFile : RealWindow {
+    RealWindowWithFile() {
+        skrivBmp(dir.file("bild.bmp"), 12, 7);
+        filer = {dir.file("bild.bmp")};
+    }
+};
+
+TEST_F(RealWindowWithFile, FileOnTheCommandLineOpensInWindowA) {
+    TempDir headless;
+    const std::string shot = headless.file("bild.png");
+    const RunResult r = runPixora("move 554 447\nscreenshot " + shot + "\n", headless.path, "",
+                                  "'" + dir.file("bild.bmp") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    Shot want;
+    ASSERT_TRUE(readShot(shot, want));
+    ASSERT_EQ(1, want.at(362, 20)) << "the picture is in the window area";
+    ASSERT_EQ(2, want.at(362 + 12, 20));
+    xdo("mousemove --window " + win + " 554 447");
+    expectWindowShows(want, "the picture in window A");
 }
 
 }  // namespace

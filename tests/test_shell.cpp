@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 #include "host/host.h"
 #include "settings/diverse.h"
@@ -287,19 +288,59 @@ TEST(ShellKommandorad, VersionHelpAndBadOptions) {
                             "--help", "--version"})
         EXPECT_NE(std::string::npos, h.output.find(opt)) << opt << " missing in " << h.output;
 
-    for (const char* bad : {"--bogus", "-x", "extra", "--scale 0", "--scale 3x", "--scale"}) {
+    for (const char* bad : {"--bogus", "-x", "--scale 0", "--scale 3x", "--scale"}) {
         RunResult r = runPixora("", dir.path, "", bad);
         EXPECT_EQ(2, r.status) << bad;
         EXPECT_NE(std::string::npos, r.output.find("--progdir")) << bad << ": no usage text";
     }
 }
 
+// The output of the program started with a shell command line in dir, stdout and stderr
+// together, without a display of any kind.
+RunResult kor(const std::string& args, const TempDir& dir) {
+    const std::string cmd = "cd '" + dir.path + "' && env -u DISPLAY -u WAYLAND_DISPLAY "
+                            "SDL_VIDEODRIVER=x11 '" PIXORA_BIN "' " + args + " 2>&1 </dev/null";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// Mistakes on the command line: one line that says what is wrong, status 2.
+TEST(ShellKommandorad, HeadlessWithoutAReadableScriptIsAUsageError) {
+    TempDir dir;
+    copyIconFile(dir.path);
+    struct { std::string args, rad; } fall[] = {
+        {"--headless", "pixora: --headless needs --script FILE\n"},
+        {"--headless --progdir . --script saknas.txt",
+         "pixora: cannot read script saknas.txt: No such file or directory\n"},
+        {"--headless --script . --progdir .", "pixora: cannot read script .: Is a directory\n"},
+    };
+    for (const auto& f : fall) {
+        const RunResult r = kor(f.args, dir);
+        EXPECT_EQ(2, r.status) << f.args;
+        EXPECT_EQ(f.rad, r.output) << f.args;
+    }
+    EXPECT_FALSE(finns(dir.file("PX.CFG"))) << "a refused command line starts nothing";
+}
+
+// Without a display one plain line comes first, then the start-up report, and status 1.
 TEST(ShellKommandorad, NoDisplayIsReportedAndEndsWithOne) {
     TempDir dir;
-    RunResult r = runPixora("", dir.path, "", "--script '" + dir.file("saknas.txt") + "'");
+    const RunResult r = kor("--progdir .", dir);
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.output.find("Grafik Init Error nr: 1")) << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("saknas.txt")) << "the host's reason: " << r.output;
+    const std::string forsta = r.output.substr(0, r.output.find('\n'));
+    EXPECT_EQ(0u, forsta.find("pixora: no display (")) << r.output;
+    EXPECT_NE(std::string::npos,
+              forsta.find("); use --headless --script FILE to run without one")) << r.output;
+    const size_t rapport = r.output.find("Grafik Init Error nr: 1");
+    EXPECT_NE(std::string::npos, rapport) << r.output;
+    EXPECT_GT(rapport, forsta.size()) << "the plain line comes first";
 }
 
 }  // namespace

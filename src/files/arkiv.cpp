@@ -188,9 +188,11 @@ static_assert(kPXBFelHeader == 7, "the PXB table ends with the bad extra header"
 
 enum { INT_ERR_LADDFEL = 36, INT_ERR_SPARA = 39 };
 
+int laddFelNr(int typ, int result) { return result > 0 && result < 8 ? laddFel[typ][result] : 0; }
+
 void visaLaddFel(int typ, int result)
 {
-    const int nr = result > 0 && result < 8 ? laddFel[typ][result] : 0;
+    const int nr = laddFelNr(typ, result);
     if (nr == 0)
         gDoIntError(INT_ERR_LADDFEL);
     char rubrik[kHostNamnLen];
@@ -533,6 +535,19 @@ void gEnDisArkivClip(int enable)
     }
     gShowMouse();
 }
+
+void gEnDisArkivFonster()
+{
+    if (gMenyNr != kArkivMeny) {
+        satFonsterKnappar();
+        return;
+    }
+    gHideMouse();
+    ritaFonsterKnappar();
+    gShowMouse();
+}
+
+int gClipLaddFel(int pxb, int result) { return laddFelNr(pxb ? LADD_PXB : LADD_IMG, result); }
 
 // The work dialogs cover the magnified view: its outline goes first, and undo would bring
 // back a view the dialog has drawn over.

@@ -1,7 +1,7 @@
 // arkiv — the file menu "Arkiv": new and closed windows, the clip and the palette loaded and
 // saved in every format, BMP import and export, and file and directory operations.
 // Entry points: gFirstInitArkivThings, gInitArkivThings, gCheckArkivThings, gCheckArkivKeyb,
-// gEnDisArkivClip. Calls display/, ui/, palette/, edit/ (windows, clip, undo, view),
+// gEnDisArkivClip, gEnDisArkivFonster, gClipLaddFel. Calls display/, ui/, palette/, edit/ (windows, clip, undo, view),
 // files/ (formats, text export, BMP, file manager), settings/diverse (options).
 #pragma once
 
@@ -33,6 +33,11 @@ void gCheckArkivKeyb(int ext, int ch); // each key: its hot keys, either case
 
 // Whether a clip image exists (1) or not (0): "Spara Urklipp" and "Exportera" follow it.
 void gEnDisArkivClip(int enable);
+// "Nytt Fönster" and "Stäng Fönster" follow the number of open windows, which changed.
+void gEnDisArkivFonster();
+// The message that refuses an IMG (pxb 0) or PXB (pxb 1) file for gLoadIMG's or gLoadPXB's
+// result, 0 for a result that has none.
+int gClipLaddFel(int pxb, int result);
 
 // Runs button nr as if it had been clicked; a disabled button does nothing.
 void doArkivKnapp(int nr);

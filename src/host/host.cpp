@@ -52,6 +52,9 @@ void hostClose() {
 
 bool hostIsHeadless() { return hostBackend == BACKEND_SCRIPT; }
 
+// The display's connection is gone: every later call must stay away from it, closing included.
+void hostDropBackend() { hostBackend = BACKEND_NONE; }
+
 void hostSetDac(int index, int r, int g, int b) {
     if (index < 0 || index > 255) return;
     hostDac[index][0] = uint8_t(r & 63);
@@ -67,6 +70,7 @@ int hostClampX(int x) { return x < hostRangeX0 ? hostRangeX0 : x > hostRangeX1 ?
 int hostClampY(int y) { return y < hostRangeY0 ? hostRangeY0 : y > hostRangeY1 ? hostRangeY1 : y; }
 
 int hostMouseRead(int* x, int* y) {
+    hostCheckTerminate();
     switch (hostBackend) {
     case BACKEND_WINDOW: return hostWindow->mouseRead(x, y);
     case BACKEND_SCRIPT: return hostScriptMouseRead(x, y);
@@ -100,10 +104,32 @@ void hostMouseRange(int xmin, int xmax, int ymin, int ymax) {
 
 static int keyQueue[64];     // getch codes waiting, a ring
 static int keyHead, keyLen;  // first code, number of codes
+// Like the BIOS keyboard buffer, each code keeps the key that made it: its PC scan code and
+// the shift state at its press.
+static uint8_t keyScanQueue[64];
+static uint16_t keyShiftQueue[64];
+static int keyOriginScan;        // the key of the codes pushed next
+static uint16_t keyOriginShift;
+static int keyLastScan;          // the key of the code taken last
+static uint16_t keyLastShift;
+
+void hostSetKeyOrigin(int scan, uint16_t shift) {
+    keyOriginScan = scan;
+    keyOriginShift = shift;
+}
 
 bool hostPushCodes(const int* codes, int n) {
+    const int scan = keyOriginScan;
+    const uint16_t shift = keyOriginShift;
+    keyOriginScan = 0;
+    keyOriginShift = 0;
     if (keyLen + n > int(sizeof keyQueue / sizeof keyQueue[0])) return false;
-    for (int i = 0; i < n; i++) keyQueue[(keyHead + keyLen++) % 64] = codes[i] & 0xFF;
+    for (int i = 0; i < n; i++) {
+        const int at = (keyHead + keyLen++) % 64;
+        keyQueue[at] = codes[i] & 0xFF;
+        keyScanQueue[at] = uint8_t(scan);
+        keyShiftQueue[at] = shift;
+    }
     return true;
 }
 
@@ -112,14 +138,26 @@ int hostKeyCount() { return keyLen; }
 int hostPopKey() {
     if (keyLen == 0) return -1;
     int c = keyQueue[keyHead];
+    keyLastScan = keyScanQueue[keyHead];
+    keyLastShift = keyShiftQueue[keyHead];
     keyHead = (keyHead + 1) % 64;
     keyLen--;
     return c;
 }
 
-void hostClearKeys() { keyHead = keyLen = 0; }
+void hostClearKeys() {
+    keyHead = keyLen = 0;
+    keyOriginScan = keyLastScan = 0;
+    keyOriginShift = keyLastShift = 0;
+}
+
+int hostKeyScan(uint16_t* shift) {
+    if (shift) *shift = keyLastShift;
+    return keyLastScan;
+}
 
 bool hostKbhit() {
+    hostCheckTerminate();
     switch (hostBackend) {
     case BACKEND_WINDOW: return hostWindow->kbhit();
     case BACKEND_SCRIPT: return hostScriptKbhit();
@@ -129,6 +167,7 @@ bool hostKbhit() {
 
 // Without a backend nothing can ever arrive, so a waiting caller gets Esc rather than hanging.
 int hostGetch() {
+    hostCheckTerminate();
     switch (hostBackend) {
     case BACKEND_WINDOW: return hostWindow->getch();
     case BACKEND_SCRIPT: return hostScriptGetch();
@@ -167,6 +206,31 @@ void hostWaitMicros(unsigned us) {
 }
 
 bool hostTakeQuitRequest() { return hostBackend == BACKEND_WINDOW && hostWindow->takeQuit(); }
+
+// [SECTION] Dropped files
+
+constexpr int kDropMax = 16;      // more than the windows they can open
+constexpr int kDropPath = 4096;
+static char dropQueue[kDropMax][kDropPath];  // host paths waiting, a ring
+static int dropHead, dropLen;
+
+void hostPushDroppedFile(const char* path) {
+    if (!path || dropLen == kDropMax || std::strlen(path) >= size_t(kDropPath)) return;
+    std::strcpy(dropQueue[(dropHead + dropLen++) % kDropMax], path);
+}
+
+bool hostTakeDroppedFile(char* path, int len) {
+    while (dropLen > 0) {
+        const char* p = dropQueue[dropHead];
+        dropHead = (dropHead + 1) % kDropMax;
+        dropLen--;
+        if (std::strlen(p) < size_t(len)) {
+            std::strcpy(path, p);
+            return true;
+        }
+    }
+    return false;
+}
 
 // [SECTION] Frame and screenshot
 

@@ -52,6 +52,21 @@ void hostWaitMicros(unsigned us);
 // True once after the user closed the window (the shell then asks to end as "Avsluta" does).
 bool hostTakeQuitRequest();
 
+// The PC scan code of the key that made the code hostGetch gave last, and the shift-state word
+// at its press; 0 (and a shift state of 0) when no key of a keyboard made it.
+int hostKeyScan(uint16_t* shift);
+
+// The next file dropped on the window, in the order they came, as a host path; false when
+// none is waiting. Drops wait until the program takes them.
+bool hostTakeDroppedFile(char* path, int len);
+
+// Ending from outside. SIGTERM, SIGINT and SIGHUP, and the loss of the display's connection,
+// end the program without a question: hook does the exit work that needs no answer and ends
+// the process with status (128 + the signal's number, or 1 for a lost display). A signal is
+// acted on at the next poll of the mouse or the keyboard, from inside any dialog; a lost
+// display at once, and nothing calls into the display again. Installs the signal handlers.
+void hostSetTerminateHook(void (*hook)(int status));
+
 // The screen as an 8-bit indexed PNG, palette from the DAC (v*4 + v/16), in either backend;
 // written beside path and renamed over it. False when it cannot be written.
 bool hostScreenshot(const char* path);

@@ -210,6 +210,9 @@ static void applyStep() {
     case CMD_KEY: {
         int codes[2];
         int n = hostScriptKeyCodes(c.text.c_str(), scriptHeld, codes);
+        uint16_t shift = 0;
+        const int scan = hostScriptKeyScan(c.text.c_str(), scriptHeld, &shift);
+        hostSetKeyOrigin(scan, shift);
         hostPushCodes(codes, n);
         break;
     }
@@ -235,6 +238,7 @@ static void applyStep() {
 
 // One poll of the program: when it has settled, the next step is applied, or the script ends.
 static void pollScript() {
+    hostCheckTerminate();
     scriptIdle++;
     scriptKeyWait = hostKeyCount() > 0 ? scriptKeyWait + 1 : 0;
     bool settled = (scriptIdle >= kSettlePolls && hostKeyCount() == 0) || scriptKeyWait >= kStuckPolls;
@@ -258,17 +262,22 @@ static void pollScript() {
 bool hostScriptOpen(const HostOptions& opt, char* why, int whyLen) {
     hostScriptClose();
     if (!opt.scriptPath) return true;
-    FILE* f = std::fopen(opt.scriptPath, "rb");
-    if (!f) {
+    auto fail = [&](int err) {
         if (why && whyLen > 0)
-            std::snprintf(why, size_t(whyLen), "cannot open script %s: %s", opt.scriptPath, std::strerror(errno));
+            std::snprintf(why, size_t(whyLen), "cannot read script %s: %s", opt.scriptPath,
+                          std::strerror(err));
         return false;
-    }
+    };
+    FILE* f = std::fopen(opt.scriptPath, "rb");
+    if (!f) return fail(errno);
     std::string text;
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    // A directory opens, and only the reading fails.
+    const int err = std::ferror(f) ? errno : 0;
     std::fclose(f);
+    if (err) return fail(err);
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     parseText(text.c_str());
     return true;

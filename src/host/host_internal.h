@@ -8,6 +8,17 @@ bool hostPushCodes(const int* codes, int n);  // all n getch codes, or none when
 int hostKeyCount();
 int hostPopKey();                             // -1 when empty
 void hostClearKeys();
+// The key (PC scan code, shift-state word) that the codes of the next hostPushCodes come from.
+void hostSetKeyOrigin(int scan, uint16_t shift);
+
+// [SECTION] Dropped files and the lost backend (host.cpp)
+void hostPushDroppedFile(const char* path);  // one that does not fit is not kept
+void hostDropBackend();                      // no backend from now on, and it is not closed
+
+// [SECTION] Ending from outside (host_end.cpp)
+void hostCheckTerminate();    // a terminating signal that came ends the program here
+bool hostTerminatePending();  // one came and has not been acted on
+[[noreturn]] void hostDisplayLost();  // the display's connection is gone: ends the program
 
 // [SECTION] Confinement range (host.cpp)
 extern int hostRangeX0, hostRangeX1, hostRangeY0, hostRangeY1;  // reported positions stay inside

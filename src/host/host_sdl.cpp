@@ -10,6 +10,7 @@
 #include "host/keymap.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,7 @@ static bool sdlQuit;              // the user closed the window
 static int sdlIdle;               // polls in a row that saw no new input
 static int sdlClockPolls = 1 << 30;  // polls since the program last read the clock
 static int sdlLastScan;           // PC scan code of the last key pressed
+static uint16_t sdlLastShift;     // the shift state at its press
 static bool sdlDropText;          // the last key made its own code; its text is not wanted
 
 static uint64_t nowUs() {
@@ -209,6 +211,8 @@ static void handleKeyDown(const SDL_KeyboardEvent& k) {
     SDL_Scancode sc = k.keysym.scancode;
     SDL_Keymod m = SDL_Keymod(k.keysym.mod);
     sdlLastScan = hostPcScanOfHid(int(sc));
+    sdlLastShift = shiftStateOf(m);
+    hostSetKeyOrigin(sdlLastScan, sdlLastShift);
     sdlDropText = false;
     int codes[2];
     if (((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (m & KMOD_ALT)) ||
@@ -250,6 +254,7 @@ static void handleText(const char* text) {
     while ((c = hostReadUtf8(&s)) != 0) {
         if (c < 0) continue;
         int codes[2] = {hostToCp437(uint32_t(c)), 0};
+        hostSetKeyOrigin(sdlLastScan, sdlLastShift);
         if (codes[0] > 0) {
             hostPushCodes(codes, 1);
         } else if (sdlLastScan) {
@@ -258,6 +263,14 @@ static void handleText(const char* text) {
             hostPushCodes(codes, 2);
         }
     }
+}
+
+// A file dropped on the window waits for the program's main loop; dropped text is not wanted.
+static bool handleDrop(const SDL_DropEvent& d) {
+    const bool fil = d.type == SDL_DROPFILE && d.file;
+    if (fil) hostPushDroppedFile(d.file);
+    SDL_free(d.file);
+    return fil;
 }
 
 static int buttonBit(uint8_t b) {
@@ -304,6 +317,8 @@ static bool handleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         handleText(e.text.text);
         return true;
+    case SDL_DROPFILE: case SDL_DROPTEXT:
+        return handleDrop(e.drop);
     default:
         return false;
     }
@@ -375,6 +390,29 @@ static void pollWindow() {
     }
 }
 
+// [SECTION] Signals and the lost display
+
+// SDL would turn SIGTERM and SIGINT into a window close, which the program answers with its
+// exit question; the host's own handlers end the program without one (host_end.cpp).
+static void leaveSignalsToHost() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+// Xlib's handler for a broken connection calls exit, and whatever runs at exit would then
+// call into the dead connection again and spin there. This one ends the program without
+// another call to SDL or Xlib. Xlib is reached through the copy SDL has loaded.
+static int onXConnectionLost(void*) { hostDisplayLost(); }
+
+static void watchXConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using IOErrorHandler = int (*)(void*);
+    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+    auto setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+    if (setHandler) setHandler(onXConnectionLost);
+    dlclose(x11);  // SDL's own reference keeps the library loaded
+}
+
 // [SECTION] Backend
 
 bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
@@ -393,6 +431,7 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     // Only real displays: SDL would otherwise fall back to an invisible off-screen window.
     // SDL_VIDEODRIVER in the environment still chooses any driver.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+    leaveSignalsToHost();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
 
     int scale = opt.scale;
@@ -410,6 +449,7 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
                                  kScreenW * scale, kScreenH * scale,
                                  SDL_WINDOW_SHOWN | (sdlFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!sdlWindow) return fail("cannot open a window");
+    watchXConnection();
     sdlFrameSurface = SDL_CreateRGBSurfaceWithFormatFrom(sdlFrame, kScreenW, kScreenH, 32, kScreenW * 4,
                                                          SDL_PIXELFORMAT_RGB888);
     if (!sdlFrameSurface) return fail("cannot make the frame");
@@ -434,6 +474,7 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     sdlIdle = 0;
     sdlClockPolls = 1 << 30;
     sdlLastScan = 0;
+    sdlLastShift = 0;
     sdlDropText = false;
     sdlRedrawAll = true;
     return true;
@@ -478,6 +519,7 @@ int hostWindowGetch() {
     sdlKeysOnly = true;
     while (hostKeyCount() == 0) {
         pumpEvents();
+        hostCheckTerminate();
         if (hostKeyCount() || sdlQuit) break;
         sleepWindow(nowUs() + 1000000);
     }

@@ -1,7 +1,7 @@
 // keymap — keyboard tables of the host: code page 437, UTF-8, PC scan codes and the DOS getch
 // codes of named keys, used by the window backend and the script host alike.
 // Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostNamedKeyCodes,
-// hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes. Calls nothing.
+// hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes, hostScriptKeyScan. Calls nothing.
 #include "host/keymap.h"
 
 #include <cstring>
@@ -205,15 +205,28 @@ static uint32_t lowerOf(uint32_t c) {
     return 0;
 }
 
+// Takes the prefixes shift+ ctrl+ alt+ off a script key, adding their shift-state bits.
+static const char* scriptKeyMods(const char* s, uint16_t* mods) {
+    for (;;) {
+        if (strncasecmp(s, "shift+", 6) == 0 && s[6]) { *mods |= 0x0002; s += 6; }
+        else if (strncasecmp(s, "ctrl+", 5) == 0 && s[5]) { *mods |= 0x0100; s += 5; }
+        else if (strncasecmp(s, "alt+", 4) == 0 && s[4]) { *mods |= 0x0200; s += 4; }
+        else return s;
+    }
+}
+
+int hostScriptKeyScan(const char* text, uint16_t held, uint16_t* shift) {
+    uint16_t mods = held;
+    const char* s = scriptKeyMods(text, &mods);
+    if (shift) *shift = mods;
+    const char* rest = s;
+    const int32_t c = hostReadUtf8(&rest);
+    return c > 0 && *rest == 0 ? pcScanOfChar(uint32_t(c)) : 0;
+}
+
 int hostScriptKeyCodes(const char* text, uint16_t held, int codes[2]) {
     uint16_t mods = held;
-    const char* s = text;
-    for (;;) {
-        if (strncasecmp(s, "shift+", 6) == 0 && s[6]) { mods |= 0x0002; s += 6; }
-        else if (strncasecmp(s, "ctrl+", 5) == 0 && s[5]) { mods |= 0x0100; s += 5; }
-        else if (strncasecmp(s, "alt+", 4) == 0 && s[4]) { mods |= 0x0200; s += 4; }
-        else break;
-    }
+    const char* s = scriptKeyMods(text, &mods);
     const char* rest = s;
     int32_t c = hostReadUtf8(&rest);
     if (c <= 0 || *rest != 0) return hostNamedKeyCodes(findKeyName(s), mods, codes);

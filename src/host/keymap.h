@@ -2,7 +2,7 @@
 // key usages (what SDL's scancodes are) to PC scan codes, and the DOS getch codes of the named
 // keys with their modifiers, shared by the window and the script host. Free of SDL.
 // Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostNamedKeyCodes,
-// hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes. Calls nothing.
+// hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes, hostScriptKeyScan. Calls nothing.
 #pragma once
 #include <cstdint>
 
@@ -45,3 +45,7 @@ int hostMissingCharScan(uint32_t cp);
 // and the modifiers held (shift-state bits) on top. Returns the count (1 or 2), 0 when the text
 // names no key.
 int hostScriptKeyCodes(const char* text, uint16_t held, int codes[2]);
+// The key a script key is typed with: the PC scan code of a character's key on the PC
+// keyboard's letter block, by its unshifted character ("4" and "shift+4" are the top row's 4
+// key), 0 for other characters and names; shift gets the modifiers, held ones included.
+int hostScriptKeyScan(const char* text, uint16_t held, uint16_t* shift);

@@ -1,7 +1,8 @@
 // projekt — the project menu "Projekt": the project record and its file, the flows that create,
 // open, save and close the project, and the object dialogs around the project manager.
 // Owns gProjekt, vldObj, PXFilName, projektKnapp, gFirstInitProjektThings, gInitProjektThings,
-// gCheckProjektThings, gCheckProjektKeyb, gSaveSlutProjekt, gEnDisProjektClip, doProjektKnapp.
+// gCheckProjektThings, gCheckProjektKeyb, gSaveSlutProjekt, gSaveSlutProjektTyst,
+// gEnDisProjektClip, doProjektKnapp.
 // Calls display/, ui/, palette/, edit/ (window, clip, undo, outline), files/ (formats, file
 // manager, safefile), settings/ (config, options), project/prjhant, project/pxfil, shell/.
 #include "project/projekt.h"
@@ -218,30 +219,36 @@ void doNyttProjektThings()
 
 // ==== [SECTION] Project file: saveProjekt, lasProjektFil, loadProjekt
 
+namespace {
+
+// The project file written once, without a word: 0, 1 cannot be created, 2 not completely
+// written. Always the file the project was opened from or created as: what the record names
+// is only a record, which a file from elsewhere may have filled with anything.
+int skrivProjektFil()
+{
+    const char* path = gProjektFil;
+    FILE* f = path[0] != '\0' ? gCreateFile(path) : nullptr;
+    if (f == nullptr)
+        return 1;
+    char head[kPrjHeadLen];
+    gSetHeader(head, kHeader);
+    const bool ok = fwrite(head, 1, sizeof head, f) == sizeof head &&
+                    fwrite(&gProjekt, 1, sizeof gProjekt, f) == sizeof gProjekt;
+    // gSaveConfig ends the stream itself; a failed stream is ended here.
+    if (!ok)
+        gCommitFile(f, 0);
+    return !ok || gSaveConfig(f) != 0 ? 2 : 0;
+}
+
+}  // namespace
+
 int saveProjekt(int valTyp)
 {
     if (valTyp < 0 || valTyp > 2)
         gDoIntError(INT_ERR_VALTYP);
-    // Always the file the project was opened from or created as: what the record names is
-    // only a record, which a file from elsewhere may have filled with anything.
-    const char* path = gProjektFil;
     for (;;) {
-        int fel = 0;
         gHideMouse();
-        FILE* f = path[0] != '\0' ? gCreateFile(path) : nullptr;
-        if (f == nullptr) {
-            fel = 1;
-        } else {
-            char head[kPrjHeadLen];
-            gSetHeader(head, kHeader);
-            const bool ok = fwrite(head, 1, sizeof head, f) == sizeof head &&
-                            fwrite(&gProjekt, 1, sizeof gProjekt, f) == sizeof gProjekt;
-            // gSaveConfig ends the stream itself; a failed stream is ended here.
-            if (!ok)
-                gCommitFile(f, 0);
-            if (!ok || gSaveConfig(f) != 0)
-                fel = 2;
-        }
+        const int fel = skrivProjektFil();
         gShowMouse();
         if (fel == 0)
             return 0;
@@ -1095,7 +1102,7 @@ void skapaPXFil()
 }  // namespace
 
 // ==== [SECTION] Entry points: gFirstInitProjektThings, gInitProjektThings, gCheckProjektThings,
-// gCheckProjektKeyb, gSaveSlutProjekt, gEnDisProjektClip, doProjektKnapp
+// gCheckProjektKeyb, gSaveSlutProjekt, gSaveSlutProjektTyst, gEnDisProjektClip, doProjektKnapp
 
 void gFirstInitProjektThings()
 {
@@ -1131,6 +1138,14 @@ int gSaveSlutProjekt()
     if (r != 0)
         gSuddaWorkDialog();
     return r;
+}
+
+int gSaveSlutProjektTyst()
+{
+    if (gProjekt.projekt != 1)
+        return 0;
+    const int fel = skrivProjektFil();
+    return fel == 0 ? 0 : fel == 1 ? 1612 : 1613;
 }
 
 void gEnDisProjektClip(int enable)

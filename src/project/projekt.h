@@ -2,7 +2,8 @@
 // configuration block): creating, opening, saving and closing the one open project, and the
 // object dialogs that move clips and palettes between the editor and the open project.
 // Entry points: gFirstInitProjektThings, gInitProjektThings, gCheckProjektThings,
-// gCheckProjektKeyb, gSaveSlutProjekt, gEnDisProjektClip; the record gProjekt.
+// gCheckProjektKeyb, gSaveSlutProjekt, gSaveSlutProjektTyst, gEnDisProjektClip; the record
+// gProjekt.
 // Calls display/, ui/, palette/, edit/, files/, settings/config, project/prjhant, project/pxfil.
 #pragma once
 #include <cstdint>
@@ -46,6 +47,9 @@ void gCheckProjektKeyb(int ext, int ch); // each key: its hot keys, either case
 
 // At exit with autoSavePrj: saves the open project; 0 = the exit may go on, else stay.
 int gSaveSlutProjekt();
+// The same save when there is nobody to ask: tried once, no dialog, nothing drawn. 0 saved or
+// no project open, else the number of the message a dialog would have shown (1612, 1613).
+int gSaveSlutProjektTyst();
 
 // Whether a clip image exists (1) or not (0): "Spara Urklipp" follows it while a project is open.
 void gEnDisProjektClip(int enable);

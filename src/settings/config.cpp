@@ -1,9 +1,12 @@
 // config — the configuration block on streams and PX.CFG (beside the program, or the user's).
 // Owns gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig, gLoadStartConfig,
-// gSaveSlutConfig. Calls palette/palette, tools/ritval, ui/dialog, ui/pxdata, files/safefile,
-// display/mouse, settings/diverse, shell/shell (gCfgPath, gProgPath, gMakeCfgDir).
+// gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/palette, tools/ritval, ui/dialog, ui/pxdata, files/safefile,
+// display/mouse, settings/diverse, shell/shell (gCfgPath, gDefCfgPath, gProgPath, gMakeCfgDir).
 #include "settings/config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "display/mouse.h"
@@ -198,32 +201,38 @@ void cfgPath(char* dst, size_t len) {
 void gLoadStartConfig() {
     char path[sizeof gCfgPath];
     cfgPath(path, sizeof path);
+    // The first start of an installed program is no error: the user has no PX.CFG of their
+    // own yet, and the installation's default stands in for it until the first exit.
+    struct stat st;
+    const bool forsta = gDefCfgPath[0] != '\0' && stat(path, &st) != 0 && errno == ENOENT;
     gHideMouse();
-    FILE* f = gOpenFile(path);
+    FILE* f = gOpenFile(forsta ? gDefCfgPath : path);
     const bool fel = f == nullptr || gLoadConfig(f) != 0;
     gShowMouse();
     if (!fel) return;
     // The start values come first: the notice is drawn with the start palette, which nothing
     // of the unreadable file has touched.
     gSetStartConfig();
-    gInitDialog(903);
+    if (!forsta) gInitDialog(903);
+}
+
+int gSaveSlutConfigTyst() {
+    char path[sizeof gCfgPath];
+    cfgPath(path, sizeof path);
+    gMakeCfgDir();
+    FILE* f = gCreateFile(path);
+    if (f == nullptr) return 901;
+    return gSaveConfig(f) == 0 ? 0 : 902;
 }
 
 int gSaveSlutConfig() {
-    char path[sizeof gCfgPath];
-    cfgPath(path, sizeof path);
     for (;;) {
-        int fel = 0;
-        gMakeCfgDir();
         gHideMouse();
-        FILE* f = gCreateFile(path);
-        if (f == nullptr) fel = 1;
-        else if (gSaveConfig(f) != 0) fel = 2;
+        const int fel = gSaveSlutConfigTyst();
         gShowMouse();
         if (fel == 0) return 2;
         // A failed save leaves no partial file: the previous PX.CFG, if any, stays as it was.
-        const int svar = g3ValDialog(fel == 1 ? 901 : 902, "Nytt F\x94rs\x94k", "Avsluta", "",
-                                     DLG_ERROR);
+        const int svar = g3ValDialog(fel, "Nytt F\x94rs\x94k", "Avsluta", "", DLG_ERROR);
         gSuddaWorkDialog();
         if (svar != 1) return svar == 0 ? 0 : 2;
     }

@@ -1,7 +1,7 @@
 // config — the configuration block (palette, colour blocks, mouse-button colours, background
 // colour, tool records, options) on streams, and PX.CFG beside the program at start and exit.
 // Entry points: gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig,
-// gLoadStartConfig, gSaveSlutConfig. Calls palette/, tools/ritval, ui/dialog, files/safefile,
+// gLoadStartConfig, gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/, tools/ritval, ui/dialog, files/safefile,
 // settings/diverse, shell/ (gProgPath).
 #pragma once
 #include <cstdint>
@@ -34,5 +34,10 @@ int gUnpackConfig(const uint8_t* src);
 // The values the program starts with when no configuration could be read.
 void gSetStartConfig();
 
-void gLoadStartConfig();  // reads PX.CFG, or gives notice 903 and sets the start values
+// Reads PX.CFG, or gives notice 903 and sets the start values. An installed program whose
+// user has no PX.CFG yet reads the default one of the installation instead, without a word.
+void gLoadStartConfig();
 int gSaveSlutConfig();    // at exit with autoSaveCfg: writes PX.CFG; 2 may end, 0 stay
+// The same save when there is nobody to ask: tried once, no dialog, nothing drawn. 0 written,
+// else the number of the message a dialog would have shown (901, 902).
+int gSaveSlutConfigTyst();

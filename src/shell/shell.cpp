@@ -1,8 +1,8 @@
 // shell — the program's spine: the command line, the graphics start, the start-up order of
 // every subsystem, where the icon file and PX.CFG are, the logo box, the polling main loop with
 // the main menu and the keyboard dispatcher, and the orderly end.
-// Owns pixoraMain, gSetProgFiles, gMakeCfgDir, gCheckKeyb, gCheckMainKeyb, gRitaPXRuta,
-// gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every subsystem.
+// Owns pixoraMain, gSetProgFiles, gMakeCfgDir, gEndPrgNow, gCheckKeyb, gCheckMainKeyb,
+// gRitaPXRuta, gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every subsystem.
 #include "shell/shell.h"
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include "edit/window.h"
 #include "files/arkiv.h"
 #include "files/disk.h"
+#include "files/oppna.h"
 #include "host/host.h"
 #include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
@@ -54,6 +56,7 @@
 char gProgPath[4096];
 char gIconPath[4128];
 char gCfgPath[4128];
+char gDefCfgPath[4128];
 char startPath[4096];
 int16_t startDisk;
 int16_t prgSlut;
@@ -70,6 +73,8 @@ constexpr const char* kProgName = "Pixora Pro";
 constexpr int kDiskC = 2;            // drive numbers count from A: = 0
 constexpr int kDriveC = 1 << kDiskC; // the one drive of the host: its root is C:
 constexpr int kKeyEsc = 27;
+constexpr int kScanTangent4 = 5;  // PC scan code of the top row's 4 key
+constexpr uint16_t kSkiftBitar = 0x0003, kCtrlBitar = 0x0500, kAltBitar = 0x0A00;
 
 enum { INT_ERR_WINSIZE = 9, INT_ERR_MENYNR = 98 };
 
@@ -112,11 +117,13 @@ namespace {
 struct argStruct {
     HostOptions host;
     const char* progDir = nullptr;
+    std::vector<const char*> filer;  // pictures to open, each in a window of its own
 };
 
 void skrivUsage(FILE* f) {
     std::fprintf(f,
-                 "Usage: pixora [options]\n"
+                 "Usage: pixora [options] [FILE...]\n"
+                 "  FILE...           BMP, PNG, IMG or PXB pictures to open, one window each\n"
                  "  --headless        run without a window; input comes from the script\n"
                  "  --script FILE     the script to play in headless mode\n"
                  "  --progdir DIR     the program's own directory (PX.CFG, PXICONER.PX)\n"
@@ -129,10 +136,15 @@ void skrivUsage(FILE* f) {
 // Fills a from the command line. Returns -1 to go on, else the exit status (help, version,
 // a bad option).
 int lasArgument(int argc, char** argv, argStruct* a) {
+    bool baraFiler = false;  // after "--" every word is a file
     for (int i = 1; i < argc; i++) {
         const char* s = argv[i];
         const bool harVarde = i + 1 < argc;
-        if (std::strcmp(s, "--headless") == 0) {
+        if (baraFiler || s[0] != '-') {
+            a->filer.push_back(s);
+        } else if (std::strcmp(s, "--") == 0) {
+            baraFiler = true;
+        } else if (std::strcmp(s, "--headless") == 0) {
             a->host.headless = true;
         } else if (std::strcmp(s, "--fullscreen") == 0) {
             a->host.fullscreen = true;
@@ -167,6 +179,11 @@ int lasArgument(int argc, char** argv, argStruct* a) {
         skrivUsage(stderr);
         return 2;
     }
+    // Without a script a headless run would have nothing to do.
+    if (a->host.headless && a->host.scriptPath == nullptr) {
+        std::fprintf(stderr, "pixora: --headless needs --script FILE\n");
+        return 2;
+    }
     return -1;
 }
 
@@ -182,6 +199,35 @@ constexpr char kCfgNamn[] = "PX.CFG";
 bool arSammaKatalog(const char* a, const char* b) {
     char ra[PATH_MAX], rb[PATH_MAX];
     return realpath(a, ra) != nullptr && realpath(b, rb) != nullptr && std::strcmp(ra, rb) == 0;
+}
+
+// Where dataDir would be for an installation whose bin directory is gProgPath rather than
+// binDir (one installed under another prefix, or moved): the same path relative to the
+// prefix, the parent of the bin directory. False unless the program's directory has binDir's
+// name and that data directory is there.
+bool hittaFlyttadData(const char* dataDir, const char* binDir, char* dst, size_t len) {
+    if (dataDir == nullptr || binDir == nullptr)
+        return false;
+    const char* binNamn = std::strrchr(binDir, '/');
+    if (binNamn == nullptr || binNamn == binDir || binNamn[1] == '\0')
+        return false;
+    const size_t prefixLen = static_cast<size_t>(binNamn - binDir);
+    if (std::strncmp(dataDir, binDir, prefixLen) != 0 || dataDir[prefixLen] != '/')
+        return false;
+    const char* relData = dataDir + prefixLen;  // "/share/pixora"
+
+    char prog[sizeof gProgPath];
+    std::snprintf(prog, sizeof prog, "%s", gProgPath);
+    size_t n = std::strlen(prog);
+    while (n > 1 && prog[n - 1] == '/')
+        prog[--n] = '\0';
+    char* progNamn = std::strrchr(prog, '/');
+    if (progNamn == nullptr || std::strcmp(progNamn, binNamn) != 0)
+        return false;
+    *progNamn = '\0';
+    const int m = std::snprintf(dst, len, "%s%s", prog, relData);
+    struct stat st;
+    return m > 0 && static_cast<size_t>(m) < len && stat(dst, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The program's directory in the user's configuration directory, ending with "/"; false when
@@ -209,11 +255,17 @@ bool hittaCfgKatalog(char* dst, size_t len) {
 void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir) {
     std::snprintf(gIconPath, sizeof gIconPath, "%s%s", gProgPath, kIconNamn);
     std::snprintf(gCfgPath, sizeof gCfgPath, "%s%s", gProgPath, kCfgNamn);
+    gDefCfgPath[0] = '\0';
     if (progDirGiven)
         return;
 
+    char flyttad[sizeof gIconPath];
+    const bool arFlyttad = hittaFlyttadData(dataDir, binDir, flyttad, sizeof flyttad);
+    if (arFlyttad)
+        dataDir = flyttad;
     char path[sizeof gIconPath];
-    if (access(gIconPath, R_OK) != 0 && dataDir != nullptr && dataDir[0] != '\0') {
+    const bool harData = dataDir != nullptr && dataDir[0] != '\0';
+    if (access(gIconPath, R_OK) != 0 && harData) {
         const int n = std::snprintf(path, sizeof path, "%s/%s", dataDir, kIconNamn);
         if (n > 0 && static_cast<size_t>(n) < sizeof path)
             std::strcpy(gIconPath, path);
@@ -221,11 +273,18 @@ void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir) {
 
     // An installed program's directory is not the user's: root may write there, and so may a
     // user who installed into a prefix of their own.
-    const bool egen = faccessat(AT_FDCWD, gProgPath, W_OK, AT_EACCESS) == 0 &&
+    const bool egen = faccessat(AT_FDCWD, gProgPath, W_OK, AT_EACCESS) == 0 && !arFlyttad &&
                       (binDir == nullptr || !arSammaKatalog(gProgPath, binDir));
-    if (!egen && hittaCfgKatalog(path, sizeof path - sizeof kCfgNamn)) {
+    if (egen)
+        return;
+    if (hittaCfgKatalog(path, sizeof path - sizeof kCfgNamn)) {
         std::strcat(path, kCfgNamn);
         std::strcpy(gCfgPath, path);
+    }
+    if (harData) {
+        const int n = std::snprintf(path, sizeof path, "%s/%s", dataDir, kCfgNamn);
+        if (n > 0 && static_cast<size_t>(n) < sizeof path)
+            std::strcpy(gDefCfgPath, path);
     }
 }
 
@@ -250,8 +309,16 @@ void initVesaSvga(const HostOptions& opt) {
     gSetNyFont();
 
     char why[512];
-    if (!hostOpen(opt, why, sizeof why))
+    if (!hostOpen(opt, why, sizeof why)) {
+        // The script could not be read: a mistake on the command line, not a missing display.
+        if (opt.headless) {
+            std::fprintf(stderr, "pixora: %s\n", why);
+            std::exit(2);
+        }
+        std::fprintf(stderr, "pixora: no display (%s); use --headless --script FILE to run "
+                     "without one\n", why);
         gDoInitGraphError(1, why);
+    }
 
     // The device's driver is linked into the program; it is only named here.
     int gd = installuserdriver("PXBGI256", nullptr);
@@ -502,6 +569,18 @@ void setMenyNr(int n) {
     }
 }
 
+// A signal or a lost display leaves nobody to answer: every save is tried once and a failure
+// goes to stderr. The windows' swap files go with the windows.
+void gEndPrgNow(int status) {
+    if (gOptions.autoSaveCfg && gSaveSlutConfigTyst() != 0)
+        std::fprintf(stderr, "pixora: the settings could not be saved in %s\n", gCfgPath);
+    if (gOptions.autoSavePrj && gSaveSlutProjektTyst() != 0)
+        std::fprintf(stderr, "pixora: the project %s%s could not be saved\n", gProjekt.path,
+                     gProjekt.fName);
+    gCloseAllWindows();
+    std::exit(status);
+}
+
 void doEndPrg() {
     prgSlut = 1;
     if (!gOptions.avslutaWarn)
@@ -523,6 +602,15 @@ void gCheckKeyb() {
     if (ch == 0) {
         ext = 1;
         ch = hostGetch();
+    }
+    // The filled ellipse's key is Shift with the top row's 4 on every layout: one that types a
+    // character there ("$" on a US or German keyboard) still chooses it, and that character
+    // can still be typed into an edit field, whose line editor reads its own keys.
+    uint16_t skift = 0;
+    if (!ext && hostKeyScan(&skift) == kScanTangent4 && (skift & kSkiftBitar) != 0 &&
+        (skift & (kCtrlBitar | kAltBitar)) == 0) {
+        ext = 1;
+        ch = kScanTangent4;
     }
     gCheckMainKeyb(ext, ch);
     gCheckPalKeyb(ext, ch);
@@ -555,6 +643,15 @@ void gCheckMainKeyb(int ext, int ch) {
 
 namespace {
 
+// Files dropped on the window open as those named on the command line do.
+void oppnaSlapptaFiler() {
+    char fil[4096];
+    while (prgSlut == 0 && hostTakeDroppedFile(fil, sizeof fil)) {
+        const char* filer[1] = {fil};
+        gOpenFiles(1, filer);
+    }
+}
+
 // One pass after another until the user has asked to end and neither automatic save sent
 // him back.
 void mainLoop() {
@@ -570,6 +667,7 @@ void mainLoop() {
             // Closing the window asks exactly as "Avsluta" does.
             if (hostTakeQuitRequest() && prgSlut == 0)
                 doEndPrg();
+            oppnaSlapptaFiler();
         }
         if (gOptions.autoSaveCfg)
             prgSlut = gSaveSlutConfig() != 0 ? 1 : 0;
@@ -588,6 +686,7 @@ int pixoraMain(int argc, char** argv) {
 
     initVesaSvga(arg.host);
     std::atexit(exitFunc);
+    hostSetTerminateHook(gEndPrgNow);
     getProgPath(arg.progDir);
     gSetProgFiles(arg.progDir != nullptr, PIXORA_DATADIR, PIXORA_BINDIR);
     initVar();
@@ -595,10 +694,13 @@ int pixoraMain(int argc, char** argv) {
     gRitaScreen();
     gShowMouse();
 
-    if (gInitNewWindow() == 0)
+    if (gInitNewWindow() == 0) {
         prgSlut = 1;
-    else
+    } else {
+        if (!arg.filer.empty())
+            gOpenFiles(static_cast<int>(arg.filer.size()), arg.filer.data());
         mainLoop();
+    }
 
     if (chdir(startPath) != 0)
         std::fprintf(stderr, "pixora: cannot return to %s\n", startPath);

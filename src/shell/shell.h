@@ -1,6 +1,6 @@
 // shell — start-up, the main loop, the main menu and the keyboard dispatcher.
 // Entry points: gCheckKeyb, gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen,
-// gSetProgFiles, gMakeCfgDir.
+// gSetProgFiles, gMakeCfgDir, gEndPrgNow.
 // Calls every subsystem.
 #pragma once
 #include <cstdint>
@@ -8,6 +8,7 @@
 extern char gProgPath[4096];        // the program's own directory, ending with "/"
 extern char gIconPath[4128];        // PXICONER.PX: beside the program, else installed data
 extern char gCfgPath[4128];         // PX.CFG: beside the program, else the user's config dir
+extern char gDefCfgPath[4128];      // the installed default PX.CFG, "" when not installed
 extern char startPath[4096];        // the current directory at start
 extern int16_t startDisk;           // the current drive at start (2 = C:)
 extern int16_t prgSlut;             // 1 = the user has asked to end
@@ -27,13 +28,22 @@ void gRitaScreen();
 void setMenyNr(int n);
 void doEndPrg();
 
-// Sets gIconPath and gCfgPath from gProgPath. With progDirGiven (--progdir) both files are
-// beside the program. Else the icon file is beside it or, when missing there, in dataDir, and
-// PX.CFG is beside it unless its directory is binDir (the installed program) or not writable:
-// then $XDG_CONFIG_HOME/pixora/PX.CFG, or ~/.config/pixora/PX.CFG.
+// Sets gIconPath, gCfgPath and gDefCfgPath from gProgPath. With progDirGiven (--progdir) both
+// files are beside the program. Else the program is installed when its directory is binDir,
+// is not writable, or is an installation's bin directory under another prefix (the data
+// directory sits beside it as dataDir sits beside binDir). The icon file is beside the program
+// or, when missing there, in the data directory. PX.CFG is beside a program that is not
+// installed; an installed one keeps it in $XDG_CONFIG_HOME/pixora/PX.CFG, or
+// ~/.config/pixora/PX.CFG, and has its default in the data directory (gDefCfgPath).
 void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir);
 // Creates the missing directories above gCfgPath (mode 0700) before PX.CFG is written.
 void gMakeCfgDir();
+
+// Ends the program at once, without a question: the exit work that needs no answer (PX.CFG and
+// the open project saved when their options say so, a failure told on stderr; the windows and
+// their swap files closed), then the exit handling with status. A terminating signal and a
+// lost display end the program through here.
+[[noreturn]] void gEndPrgNow(int status);
 
 // The program: start-up, the main loop and the orderly end. Returns the exit status.
 int pixoraMain(int argc, char** argv);
