@@ -101,6 +101,36 @@ TEST_F(HostTest, ScriptKeysGiveTheDosGetchCodes) {
     }
 }
 
+// Each code keeps the key that made it, as the BIOS keyboard buffer does: its PC scan code
+// and the shift state at its press.
+TEST_F(HostTest, ScriptKeysKeepTheKeyTheyWereTypedWith) {
+    struct { const char* script; int scan; uint16_t shift; } cases[] = {
+        {"key 4", 5, 0},           {"key shift+4", 5, 0x0002},
+        {"hold shift\nkey 4", 5, 0x0002},  {"key ctrl+shift+4", 5, 0x0102},
+        {"key a", 30, 0},          {"key A", 30, 0},
+        {"key $", 0, 0},           // a character, not a key: its place depends on the layout
+        {"key esc", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        reopen();
+        hostHeadlessFeed(c.script);
+        int x, y, scan = -1;
+        uint16_t shift = 0xFFFF;
+        try {
+            for (;;) {
+                hostMouseRead(&x, &y);
+                while (hostKbhit()) {
+                    hostGetch();
+                    scan = hostKeyScan(&shift);
+                }
+            }
+        } catch (ScriptEnd&) {}
+        EXPECT_EQ(c.scan, scan);
+        EXPECT_EQ(c.shift, shift);
+    }
+}
+
 TEST_F(HostTest, HoldAndFreeSetTheShiftStateBits) {
     std::vector<MouseState> seen =
         statesOf("hold shift\nhold ctrl\nhold alt\nhold caps\nfree shift\nfree alt\nfree ctrl\nfree caps");

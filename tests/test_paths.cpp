@@ -17,6 +17,7 @@
 
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/inprocess.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TEST_F(Paths, ProgdirKeepsBothFilesThere) {
     gSetProgFiles(true, data.c_str(), prog.c_str());
     EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
     EXPECT_EQ(std::string(gCfgPath), prog + "/PX.CFG");
+    EXPECT_STREQ(gDefCfgPath, "");
 }
 
 TEST_F(Paths, PortableCopyKeepsBothFilesBesideItself) {
@@ -85,6 +87,7 @@ TEST_F(Paths, PortableCopyKeepsBothFilesBesideItself) {
     gSetProgFiles(false, data.c_str(), tmp.file("elsewhere/bin").c_str());
     EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
     EXPECT_EQ(std::string(gCfgPath), prog + "/PX.CFG");
+    EXPECT_STREQ(gDefCfgPath, "") << "a portable copy has no installed default";
 }
 
 // The installed directory is recognised by what it is, not by how it is spelt; it may be
@@ -95,11 +98,40 @@ TEST_F(Paths, InstalledProgramUsesTheDataAndConfigDirectories) {
     gSetProgFiles(false, data.c_str(), binDir.c_str());
     EXPECT_EQ(std::string(gIconPath), data + "/PXICONER.PX");
     EXPECT_EQ(std::string(gCfgPath), xdg + "/pixora/PX.CFG");
+    EXPECT_EQ(std::string(gDefCfgPath), data + "/PX.CFG");
 
     // An icon file beside the installed program comes first.
     skrivTom(prog + "/PXICONER.PX");
     gSetProgFiles(false, data.c_str(), binDir.c_str());
     EXPECT_EQ(std::string(gIconPath), prog + "/PXICONER.PX");
+}
+
+// Installed under another prefix than the build's (cmake --install --prefix, or moved): the
+// data directory is where the build's sits relative to its bin directory.
+TEST_F(Paths, AnInstallationUnderAnotherPrefixFindsItsDataBesideItsBin) {
+    struct Fall {
+        const char* bygdData;
+        const char* bygdBin;
+        bool installerad;
+    };
+    const Fall fall[] = {
+        {"/opt/px/share/pixora", "/opt/px/bin", true},
+        {"/opt/px/data/pixora", "/opt/px/bin", false},   // no data/pixora beside usr/bin
+        {"/opt/px/share/pixora", "/opt/px/sbin", false}, // the program's directory is not sbin
+        {"/var/pixora", "/opt/px/bin", false},           // the data is not under the prefix
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(std::string(f.bygdData) + " " + f.bygdBin);
+        gSetProgFiles(false, f.bygdData, f.bygdBin);
+        if (f.installerad) {
+            EXPECT_EQ(std::string(gIconPath), data + "/PXICONER.PX");
+            EXPECT_EQ(std::string(gCfgPath), xdg + "/pixora/PX.CFG");
+            EXPECT_EQ(std::string(gDefCfgPath), data + "/PX.CFG");
+        } else {
+            EXPECT_EQ(std::string(gCfgPath), prog + "/PX.CFG");
+            EXPECT_STREQ(gDefCfgPath, "");
+        }
+    }
 }
 
 TEST_F(Paths, ConfigDirectoryIsXdgConfigHomeElseDotConfig) {
@@ -202,6 +234,59 @@ TEST(PathsProgram, UnwritableDirectorySendsPxCfgToTheUserConfigDirectory) {
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_FALSE(fs::exists(k.app + "/PX.CFG"));
+}
+
+// The default PX.CFG that the build makes for an installation holds exactly the start values
+// the program itself writes after a first start.
+TEST(PathsProgram, TheDefaultPxCfgIsTheProgramsStartValues) {
+    const std::string def = std::string(PIXORA_BUILD_DIR) + "/default/PX.CFG";
+    EXPECT_EQ(storlek(def), 8418u);
+    EXPECT_TRUE(lasHelFil(def) == lasHelFil(startConfigFile())) << "the default differs";
+}
+
+// Installed under a test prefix with cmake --install: the first start of a user who has no
+// PX.CFG yet shows no notice and reads the installation's default, and the exit writes the
+// user's own. A PX.CFG of the user's that cannot be read still gives the notice.
+TEST(PathsProgram, FirstStartOfAnInstalledProgramIsSilent) {
+    TempDir tmp;
+    const std::string prefix = tmp.file("prefix"), home = tmp.file("home");
+    fs::create_directories(home);
+    const std::string install = "'" PIXORA_CMAKE "' --install '" PIXORA_BUILD_DIR "' --prefix '" +
+                                prefix + "' >/dev/null 2>&1";
+    ASSERT_EQ(0, std::system(install.c_str())) << install;
+    const std::string def = prefix + "/share/pixora/PX.CFG";
+    ASSERT_EQ(storlek(def), 8418u) << "the default PX.CFG is installed";
+
+    TempDir ref;  // the start screen with a PX.CFG of its own, and no notice
+    const Shot start = runAndShoot("", ref);
+
+    struct Fall {
+        const char* namn;
+        const char* egen;  // the user's PX.CFG beforehand, nullptr for none
+        bool notis;
+    };
+    const Fall fall[] = {{"first start", nullptr, false}, {"damaged PX.CFG", "x", true}};
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.namn);
+        const std::string xdg = tmp.file(std::string("xdg-") + (f.egen ? "egen" : "ingen"));
+        const std::string cfg = xdg + "/pixora/PX.CFG";
+        if (f.egen != nullptr) {
+            fs::create_directories(xdg + "/pixora");
+            skrivHelFil(cfg, f.egen);
+        }
+        const std::string shot = tmp.file("start.png");
+        std::ofstream(tmp.file("script.txt")) << "screenshot " << shot << "\nkey esc\nkey enter\n";
+        const std::string cmd = "cd '" + tmp.path + "' && XDG_CONFIG_HOME='" + xdg + "' HOME='" +
+                                home + "' '" + prefix + "/bin/pixora' --headless --script '" +
+                                tmp.file("script.txt") + "' 2>&1 </dev/null";
+        ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
+        Shot s;
+        ASSERT_TRUE(readShot(shot, s));
+        EXPECT_EQ(!f.notis, s.px == start.px) << "the start screen, without a notice";
+        if (!f.notis) {
+            EXPECT_TRUE(lasHelFil(cfg) == lasHelFil(def)) << "the user's own PX.CFG is written";
+        }
+    }
 }
 
 }  // namespace

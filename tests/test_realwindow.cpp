@@ -15,10 +15,16 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define PIXORA_HAVE_XLIB 1
+#endif
 
 namespace {
 
@@ -315,5 +321,131 @@ TEST_F(RealWindowWithFile, FileOnTheCommandLineOpensInWindowA) {
     xdo("mousemove --window " + win + " 554 447");
     expectWindowShows(want, "the picture in window A");
 }
+
+#ifdef PIXORA_HAVE_XLIB
+
+// The side of a file manager that drags files onto a window (the XDND protocol, version 5),
+// with libX11 loaded at run time so that the tests need not link it.
+class DragSource {
+public:
+    explicit DragSource(const std::string& display) {
+        lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!lib || !(hamta(XOpenDisplay_, "XOpenDisplay") && hamta(XCloseDisplay_, "XCloseDisplay") &&
+                      hamta(XInternAtom_, "XInternAtom") && hamta(XCreateSimpleWindow_, "XCreateSimpleWindow") &&
+                      hamta(XSetSelectionOwner_, "XSetSelectionOwner") && hamta(XSendEvent_, "XSendEvent") &&
+                      hamta(XFlush_, "XFlush") && hamta(XPending_, "XPending") &&
+                      hamta(XNextEvent_, "XNextEvent") && hamta(XChangeProperty_, "XChangeProperty") &&
+                      hamta(XTranslateCoordinates_, "XTranslateCoordinates")))
+            return;
+        dpy = XOpenDisplay_(display.c_str());
+        if (!dpy) return;
+        root = DefaultRootWindow(dpy);
+        src = XCreateSimpleWindow_(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+        for (const char* n : {"XdndAware", "XdndSelection", "XdndEnter", "XdndPosition", "XdndStatus",
+                              "XdndDrop", "XdndFinished", "XdndActionCopy", "text/uri-list"})
+            atoms.push_back(XInternAtom_(dpy, n, False));
+    }
+    ~DragSource() {
+        if (dpy) XCloseDisplay_(dpy);
+        if (lib) dlclose(lib);
+    }
+    bool ok() const { return dpy != nullptr; }
+
+    // Drops the file on window w at the window's pixel (x, y); true when the target took it.
+    bool drop(unsigned long w, int x, int y, const std::string& path) {
+        Window target = Window(w), child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates_(dpy, target, root, x, y, &rx, &ry, &child);
+        XSetSelectionOwner_(dpy, atom(SELECTION), src, CurrentTime);
+        send(target, ENTER, {long(src), 5L << 24, long(atom(URILIST)), 0, 0});
+        send(target, POSITION, {long(src), 0, long(rx) << 16 | ry, CurrentTime, long(atom(COPY))});
+        XEvent e;
+        if (!waitFor(ClientMessage, atom(STATUS), &e) || !(e.xclient.data.l[1] & 1)) return false;
+        send(target, DROP, {long(src), 0, CurrentTime, 0, 0});
+        if (!waitFor(SelectionRequest, 0, &e)) return false;
+        const std::string uri = "file://" + path + "\r\n";
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        XChangeProperty_(dpy, r.requestor, r.property, r.target, 8, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(uri.data()), int(uri.size()));
+        XEvent svar = {};
+        svar.xselection.type = SelectionNotify;
+        svar.xselection.requestor = r.requestor;
+        svar.xselection.selection = r.selection;
+        svar.xselection.target = r.target;
+        svar.xselection.property = r.property;
+        svar.xselection.time = r.time;
+        XSendEvent_(dpy, r.requestor, False, 0, &svar);
+        XFlush_(dpy);
+        return waitFor(ClientMessage, atom(FINISHED), &e);
+    }
+
+private:
+    enum { AWARE, SELECTION, ENTER, POSITION, STATUS, DROP, FINISHED, COPY, URILIST };
+    template <class F> bool hamta(F& f, const char* namn) {
+        f = reinterpret_cast<F>(dlsym(lib, namn));
+        return f != nullptr;
+    }
+    Atom atom(int i) const { return atoms[size_t(i)]; }
+    void send(Window to, int typ, std::vector<long> l) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = to;
+        e.xclient.message_type = atom(typ);
+        e.xclient.format = 32;
+        for (int i = 0; i < 5; i++) e.xclient.data.l[i] = l[size_t(i)];
+        XSendEvent_(dpy, to, False, NoEventMask, &e);
+        XFlush_(dpy);
+    }
+    // Waits up to five seconds for an event of the type (a client message of the kind).
+    bool waitFor(int type, Atom kind, XEvent* e) {
+        for (int i = 0; i < 500; i++) {
+            while (XPending_(dpy)) {
+                XNextEvent_(dpy, e);
+                if (e->type == type && (type != ClientMessage || e->xclient.message_type == kind)) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void* lib = nullptr;
+    Display* dpy = nullptr;
+    Window root = 0, src = 0;
+    std::vector<Atom> atoms;
+    Display* (*XOpenDisplay_)(const char*);
+    int (*XCloseDisplay_)(Display*);
+    Atom (*XInternAtom_)(Display*, const char*, Bool);
+    Window (*XCreateSimpleWindow_)(Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long);
+    int (*XSetSelectionOwner_)(Display*, Atom, Window, Time);
+    Status (*XSendEvent_)(Display*, Window, Bool, long, XEvent*);
+    int (*XFlush_)(Display*);
+    int (*XPending_)(Display*);
+    int (*XNextEvent_)(Display*, XEvent*);
+    int (*XChangeProperty_)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+    Bool (*XTranslateCoordinates_)(Display*, Window, Window, int, int, int*, int*, Window*);
+};
+
+// Two files dropped one after the other: the first into the empty window A, the second into a
+// new window B, as the two named on the command line open.
+TEST_F(RealWindow, DroppedFilesOpenAsOnTheCommandLine) {
+    DragSource kalla(display);
+    if (!kalla.ok()) GTEST_SKIP() << "libX11 is needed to drag files";
+    skrivBmp(dir.file("ett.bmp"), 12, 7);
+    skrivBmp(dir.file("tva.bmp"), 5, 20);
+    TempDir headless;
+    const std::string shot = headless.file("tva.png");
+    const RunResult r = runPixora("move 554 447\nscreenshot " + shot + "\n", headless.path, "",
+                                  "'" + dir.file("ett.bmp") + "' '" + dir.file("tva.bmp") + "'");
+    ASSERT_EQ(0, r.status) << r.output;
+    Shot want;
+    ASSERT_TRUE(readShot(shot, want));
+
+    for (const char* fil : {"ett.bmp", "tva.bmp"})
+        ASSERT_TRUE(kalla.drop(std::stoul(win), 480, 140, dir.file(fil))) << fil << " was not taken";
+    xdo("mousemove --window " + win + " 554 447");
+    expectWindowShows(want, "the two dropped pictures in windows A and B");
+}
+
+#endif
 
 }  // namespace

@@ -100,6 +100,8 @@ TEST(RitkmdProgram, StartStatePenChosenPasteAndUndoDisabled) {
 TEST(RitkmdProgram, KeysAndClicksSelectCommands) {
     struct { std::string steg; int rk; } fall[] = {
         {"key !\n", 1},        {"key 3\n", 2},   {"key #\n", 3},   {"key 4\n", 4},
+        {"key shift+4\n", 5},   // Shift with the 4 key, whatever the layout types with it
+        {"key 4\n", 4},
         {"type \xC2\xA4\n", 5}, {"key \"\n", 6},  {"key 5\n", 7},   {"key 6\n", 8},
         {"key &\n", 9},        {"key 7\n", 10},  {"key /\n", 11},  {"key 2\n", 13},
         {"key %\n", 14},       {"key 1\n", 0},
