@@ -272,6 +272,71 @@ TEST(ShellSlut, WithoutTheQuestionEndsAtOnce) {
     prgSlut = 0;
 }
 
+// ---- [SECTION] the README's example and the demo of "make run"
+
+// The lines of a file from the one after the line that starts with from up to the first blank
+// one, each without its leading spaces.
+std::string stycke(const std::string& fil, const std::string& from) {
+    std::ifstream in(fil);
+    std::string rad, ut;
+    bool inne = false;
+    while (std::getline(in, rad)) {
+        const size_t a = rad.find_first_not_of(' ');
+        const std::string t = a == std::string::npos ? "" : rad.substr(a);
+        if (inne && t.empty()) break;
+        if (inne) ut += t + "\n";
+        if (!inne && t.rfind(from, 0) == 0) inne = true;
+    }
+    return ut;
+}
+
+void ersatt(std::string& s, const std::string& fran, const std::string& till) {
+    for (size_t p = s.find(fran); p != std::string::npos; p = s.find(fran, p + till.size()))
+        s.replace(p, fran.size(), till);
+}
+
+// The disabled main-menu button, judged by the first five characters of each label, which
+// the pointer of these scripts (left at 420,427) does not cover; -1 for none.
+int grayadVanster(const Shot& s) {
+    for (int nr = 0; nr < 6; nr++) {
+        bool gra = true;
+        const int x1 = kMeny[nr].x + 2, y1 = kMeny[nr].y + 2, y2 = kMeny[nr].y + kKnappH - 2;
+        for (int y = y1; y <= y2 && gra; y++)
+            for (int x = x1 + ((y - y1) & 1); x <= x1 + 44; x += 2)
+                gra = gra && s.at(x, y) == 254;
+        if (gra) return nr;
+    }
+    return -1;
+}
+
+// On a program directory without PX.CFG, as after a fresh build, the first start's notice must
+// not take the scripts' first click: the screenshots show what their names say.
+TEST(ShellDemo, ReadmeExampleAndDemoWorkOnAFreshProgramDirectory) {
+    for (bool medCfg : {false, true}) {
+        SCOPED_TRACE(medCfg ? "PX.CFG there" : "a fresh program directory");
+        TempDir dir;
+        std::string readme = stycke(PIXORA_SOURCE_DIR "/README.md", "# arkiv.script");
+        ASSERT_NE(std::string::npos, readme.find("click 420 427")) << readme;
+        ersatt(readme, "screenshot arkiv.png", "screenshot " + dir.file("arkiv.png"));
+        std::ifstream demoFil(PIXORA_SOURCE_DIR "/tools/demo.script");
+        std::string demo((std::istreambuf_iterator<char>(demoFil)), std::istreambuf_iterator<char>());
+        ersatt(demo, "@OUT@", dir.path);
+
+        RunResult r = runPixora(readme, dir.path, "", "", true, medCfg);
+        ASSERT_EQ(0, r.status) << r.output;
+        r = runPixora(demo, dir.path, "", "", true, medCfg);
+        ASSERT_EQ(0, r.status) << r.output;
+        const struct { const char* fil; int meny; } skott[] = {
+            {"arkiv.png", 0}, {"1-start.png", -1}, {"2-arkiv.png", 0}, {"3-diverse.png", 3}};
+        for (const auto& k : skott) {
+            Shot s;
+            ASSERT_TRUE(readShot(dir.file(k.fil), s)) << k.fil;
+            EXPECT_EQ(k.meny, grayadVanster(s)) << k.fil << ": the menu chosen";
+            EXPECT_EQ(0, s.at(100, 300)) << k.fil << ": no dialog over the view";
+        }
+    }
+}
+
 // ---- [SECTION] the command line and the start-up report
 
 TEST(ShellKommandorad, VersionHelpAndBadOptions) {
