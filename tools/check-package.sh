@@ -30,7 +30,7 @@ fi
 echo "== the files"
 for f in usr/share/applications/pixora.desktop \
          usr/share/metainfo/io.github.pixora.pixorapro.metainfo.xml \
-         usr/share/pixora/PXICONER.PX \
+         usr/share/pixora/PXICONER.PX usr/share/pixora/PX.CFG \
          usr/share/icons/hicolor/16x16/apps/pixora.png \
          usr/share/icons/hicolor/256x256/apps/pixora.png \
          usr/share/man/man1/pixora.1.gz usr/share/man/man1/pxconv.1.gz \
@@ -55,4 +55,11 @@ printf 'key enter\nkey esc\nkey enter\n' > "$tmp/start.script"
 (cd "$tmp" && "$root/usr/bin/pixora" --headless --script start.script --progdir prog) >/dev/null ||
     fail "the installed program did not run its script to the end"
 [ -s "$tmp/prog/PX.CFG" ] || fail "the installed program wrote no PX.CFG"
+# Without --progdir the unpacked tree is an installation under another prefix: the first start
+# reads the packaged default without a notice, so Esc and Enter are the question and
+# "Avsluta", which writes the user's PX.CFG.
+printf 'key esc\nkey enter\n' > "$tmp/first.script"
+(cd "$tmp" && XDG_CONFIG_HOME="$tmp/config" "$root/usr/bin/pixora" --headless \
+    --script first.script) >/dev/null || fail "the installed program's first start failed"
+[ -s "$tmp/config/pixora/PX.CFG" ] || fail "the first start was not silent"
 echo "check-package: $deb is fine"
