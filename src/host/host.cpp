@@ -1,8 +1,10 @@
-// host — the shared half of the host layer: video memory, the DAC, the key queue, the mouse's
-// confinement range, the frame conversion, the PNG screenshot writer, and the choice of backend
+// host — the shared half of the host layer: video memory, the DAC, the key queue (each code
+// with the key that made it), the mouse's confinement range, the files dropped on the window,
+// the frame conversion, the PNG screenshot writer, and the choice of backend
 // (host_sdl.cpp: the window; host_headless.cpp: the script host) that every call is passed to.
 // Entry points: all of host.h but hostAttachWindow. Calls the two backends (the window through
-// its table, as only the program links it) and libpng; never SDL.
+// its table, as only the program links it), host_end (a terminating signal is acted on at
+// every poll) and libpng; never SDL.
 #include "host/host.h"
 
 #include "host/host_frame.h"

@@ -1,10 +1,11 @@
 // host_sdl — the window backend: an SDL2 window of 640x480 logical pixels scaled by a whole
 // factor, presented through SDL's software window surface (no GPU, no OpenGL), the pointer in
-// logical pixels, DOS getch codes from SDL's key and text events, a monotonic tick clock, and
-// sleeping instead of spinning when the program's polls find nothing new.
+// logical pixels, DOS getch codes from SDL's key and text events, files dropped on the window,
+// a monotonic tick clock, sleeping instead of spinning when the program's polls find nothing
+// new, and an end without another call to a display connection that has gone.
 // Entry points: hostAttachWindow, and the hostWindow* half of host_internal.h through the table
 // it attaches. The only file that includes SDL.
-// Calls host.cpp's key queue and frame conversion, and keymap.
+// Calls host.cpp's key queue, dropped files and frame conversion, host_end, and keymap.
 #include "host/host_frame.h"
 #include "host/host_internal.h"
 #include "host/keymap.h"
