@@ -6,9 +6,13 @@
 // picture larger than that is refused, as it would have to be decoded whole. Export writes
 // the shown clip and the whole palette as 8-bit indexed.
 // Owns loadPNG, gLasPNGFil, savePNG. Calls display/, ui/dialog, palette/, files/filhant,
-// files/hostname, files/safefile, libpng.
+// files/hostname, files/safefile, libpng. The browser build has no libpng: png_none.inc
+// stands in there, and its dialogs offer BMP only.
 #include "files/png.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "files/png_none.inc"
+#else
 #include <png.h>
 
 #include <csetjmp>
@@ -364,3 +368,4 @@ int savePNG(int x1, int y1, int x2, int y2)
             return result;
     }
 }
+#endif  // __EMSCRIPTEN__

@@ -1,16 +1,19 @@
 // host — the shared half of the host layer: video memory, the DAC, the key queue (each code
 // with the key that made it), the mouse's confinement range, the files dropped on the window,
 // the frame conversion, the PNG screenshot writer, and the choice of backend
-// (host_sdl.cpp: the window; host_headless.cpp: the script host) that every call is passed to.
+// (host_sdl.cpp: the window, or host_web.cpp's canvas in the browser build; host_headless.cpp:
+// the script host) that every call is passed to.
 // Entry points: all of host.h but hostAttachWindow. Calls the two backends (the window through
 // its table, as only the program links it), host_end (a terminating signal is acted on at
-// every poll) and libpng; never SDL.
+// every poll) and libpng (not in the browser build, which has no screenshots); never SDL.
 #include "host/host.h"
 
 #include "host/host_frame.h"
 #include "host/host_internal.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -248,7 +251,20 @@ void hostRenderRows(uint32_t* rgb, int y0, int y1) {
 
 void hostRenderFrame(uint32_t* rgb) { hostRenderRows(rgb, 0, kScreenH - 1); }
 
+void hostRenderRowsRGBA(uint8_t* rgba, int y0, int y1) {
+    uint8_t lut[256][4];
+    for (int i = 0; i < 256; i++) {
+        for (int c = 0; c < 3; c++) lut[i][c] = dacTo8(hostDac[i][c]);
+        lut[i][3] = 255;
+    }
+    uint8_t* d = rgba + size_t(y0) * kScreenW * 4;
+    for (int i = y0 * kScreenW; i < (y1 + 1) * kScreenW; i++, d += 4) std::memcpy(d, lut[hostVram[i]], 4);
+}
+
 // Written beside the target and renamed over it, so no half-written file is ever left.
+#if defined(__EMSCRIPTEN__)
+bool hostScreenshot(const char*) { return false; }  // the page's own tests read the canvas
+#else
 bool hostScreenshot(const char* path) {
     if (!path || !*path) return false;
     std::string tmp = std::string(path) + ".XXXXXX";
@@ -278,3 +294,4 @@ bool hostScreenshot(const char* path) {
     if (!ok) unlink(tmp.c_str());
     return ok;
 }
+#endif

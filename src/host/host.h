@@ -1,8 +1,9 @@
 // host — the only layer that talks to the operating system's display, input and clock.
 // Everything above it sees a 640x480 byte array (video memory), a 256-entry DAC of 6-bit
 // components, a three-button mouse, a DOS-style key queue and a clock of 18.2 ticks a second.
-// Two backends implement it: the SDL2 window (host_sdl.cpp) and the headless script host
-// (host_headless.cpp); host.cpp holds the shared state and picks the backend.
+// Two backends implement it: the SDL2 window (host_sdl.cpp; in the browser build the canvas of
+// host_web.cpp takes its place) and the headless script host (host_headless.cpp); host.cpp
+// holds the shared state and picks the backend.
 // Calls nothing above itself.
 #pragma once
 #include <cstdint>
@@ -56,8 +57,9 @@ bool hostTakeQuitRequest();
 // at its press; 0 (and a shift state of 0) when no key of a keyboard made it.
 int hostKeyScan(uint16_t* shift);
 
-// The next file dropped on the window, in the order they came, as a host path; false when
-// none is waiting. Drops wait until the program takes them.
+// The next file dropped on the window (in the browser: put into the working directory by the
+// page's "Open file…"), in the order they came, as a host path; false when none is waiting.
+// Drops wait until the program takes them.
 bool hostTakeDroppedFile(char* path, int len);
 
 // Ending from outside. SIGTERM, SIGINT and SIGHUP, and the loss of the display's connection,

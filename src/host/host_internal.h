@@ -25,7 +25,7 @@ extern int hostRangeX0, hostRangeX1, hostRangeY0, hostRangeY1;  // reported posi
 int hostClampX(int x);
 int hostClampY(int y);
 
-// [SECTION] Window backend (host_sdl.cpp)
+// [SECTION] Window backend (host_sdl.cpp; in the browser build the canvas, host_web.cpp)
 // Only the pixora program links the window backend; it attaches it with hostAttachWindow, and
 // host.cpp reaches it through this table, so the other programs and the tests need no SDL.
 struct HostWindowBackend {

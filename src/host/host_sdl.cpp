@@ -170,44 +170,8 @@ static uint16_t shiftStateOf(SDL_Keymod m) {
     return s;
 }
 
-// The named key of a scancode; the keypad's keys count as moving keys while Num Lock is off.
-static int namedKeyOf(SDL_Scancode sc, bool numLock) {
-    switch (sc) {
-    case SDL_SCANCODE_ESCAPE: return HOSTKEY_ESC;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return HOSTKEY_ENTER;
-    case SDL_SCANCODE_TAB: return HOSTKEY_TAB;
-    case SDL_SCANCODE_BACKSPACE: return HOSTKEY_BACKSPACE;
-    case SDL_SCANCODE_UP: return HOSTKEY_UP;
-    case SDL_SCANCODE_DOWN: return HOSTKEY_DOWN;
-    case SDL_SCANCODE_LEFT: return HOSTKEY_LEFT;
-    case SDL_SCANCODE_RIGHT: return HOSTKEY_RIGHT;
-    case SDL_SCANCODE_HOME: return HOSTKEY_HOME;
-    case SDL_SCANCODE_END: return HOSTKEY_END;
-    case SDL_SCANCODE_PAGEUP: return HOSTKEY_PGUP;
-    case SDL_SCANCODE_PAGEDOWN: return HOSTKEY_PGDN;
-    case SDL_SCANCODE_INSERT: return HOSTKEY_INS;
-    case SDL_SCANCODE_DELETE: return HOSTKEY_DEL;
-    case SDL_SCANCODE_F12: return HOSTKEY_F12;
-    default: break;
-    }
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return HOSTKEY_F1 + (sc - SDL_SCANCODE_F1);
-    if (numLock) return HOSTKEY_NONE;
-    switch (sc) {
-    case SDL_SCANCODE_KP_8: return HOSTKEY_UP;
-    case SDL_SCANCODE_KP_2: return HOSTKEY_DOWN;
-    case SDL_SCANCODE_KP_4: return HOSTKEY_LEFT;
-    case SDL_SCANCODE_KP_6: return HOSTKEY_RIGHT;
-    case SDL_SCANCODE_KP_7: return HOSTKEY_HOME;
-    case SDL_SCANCODE_KP_1: return HOSTKEY_END;
-    case SDL_SCANCODE_KP_9: return HOSTKEY_PGUP;
-    case SDL_SCANCODE_KP_3: return HOSTKEY_PGDN;
-    case SDL_SCANCODE_KP_0: return HOSTKEY_INS;
-    case SDL_SCANCODE_KP_PERIOD: return HOSTKEY_DEL;
-    default: return HOSTKEY_NONE;
-    }
-}
-
-// Keys that make a code of their own; everything else arrives as text input.
+// Keys that make a code of their own (keymap decides, from SDL's scancodes, which are USB
+// usages); everything else arrives as text input.
 static void handleKeyDown(const SDL_KeyboardEvent& k) {
     SDL_Scancode sc = k.keysym.scancode;
     SDL_Keymod m = SDL_Keymod(k.keysym.mod);
@@ -215,33 +179,19 @@ static void handleKeyDown(const SDL_KeyboardEvent& k) {
     sdlLastShift = shiftStateOf(m);
     hostSetKeyOrigin(sdlLastScan, sdlLastShift);
     sdlDropText = false;
-    int codes[2];
     if (((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (m & KMOD_ALT)) ||
         sc == SDL_SCANCODE_F11) {
         if (!k.repeat) toggleFullscreen();
         sdlDropText = true;
         return;
     }
-    int named = namedKeyOf(sc, (m & KMOD_NUM) != 0);
-    if (named) {
-        hostPushCodes(codes, hostNamedKeyCodes(named, shiftStateOf(m), codes));
-        sdlDropText = true;
-        return;
-    }
     SDL_Keycode sym = k.keysym.sym;
-    if ((m & KMOD_CTRL) && !(m & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
-        codes[0] = sym - SDLK_a + 1;
-        hostPushCodes(codes, 1);
+    uint32_t letter = sym >= SDLK_a && sym <= SDLK_z ? uint32_t(sym) : 0;
+    int codes[2];
+    int n = hostKeyDownCodes(int(sc), shiftStateOf(m), (m & KMOD_NUM) != 0, letter, codes);
+    if (n) {
+        hostPushCodes(codes, n);
         sdlDropText = true;
-        return;
-    }
-    // Right Alt is AltGr on the layouts that type with it, so only left Alt makes Alt keys.
-    if ((m & KMOD_LALT) && !(m & KMOD_CTRL)) {
-        int n = hostAltKeyCodes(sdlLastScan, codes);
-        if (n) {
-            hostPushCodes(codes, n);
-            sdlDropText = true;
-        }
     }
 }
 
@@ -254,15 +204,9 @@ static void handleText(const char* text) {
     int32_t c;
     while ((c = hostReadUtf8(&s)) != 0) {
         if (c < 0) continue;
-        int codes[2] = {hostToCp437(uint32_t(c)), 0};
+        int codes[2];
         hostSetKeyOrigin(sdlLastScan, sdlLastShift);
-        if (codes[0] > 0) {
-            hostPushCodes(codes, 1);
-        } else if (sdlLastScan) {
-            codes[0] = 0;
-            codes[1] = sdlLastScan;
-            hostPushCodes(codes, 2);
-        }
+        hostPushCodes(codes, hostTextCodes(uint32_t(c), sdlLastScan, codes));
     }
 }
 

@@ -1,6 +1,8 @@
-// keymap — keyboard tables of the host: code page 437, UTF-8, PC scan codes and the DOS getch
-// codes of named keys, used by the window backend and the script host alike.
-// Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostNamedKeyCodes,
+// keymap — keyboard tables of the host: code page 437, UTF-8, PC scan codes, browser key codes
+// and the DOS getch codes of named keys, used by the window, the browser page and the script
+// host alike.
+// Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostHidOfDomCode,
+// hostShiftBitOfHid, hostNamedKeyOfHid, hostKeyDownCodes, hostTextCodes, hostNamedKeyCodes,
 // hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes, hostScriptKeyScan. Calls nothing.
 #include "host/keymap.h"
 
@@ -96,6 +98,109 @@ int hostPcScanOfHid(int usage) {
     case 226: case 230: return 56;  // Alt
     default: return 0;
     }
+}
+
+// Browser key codes in the order of their HID usages from 4 on (the key's place on the
+// keyboard, whatever the layout types with it).
+static const char* const domCodes[] = {
+    "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH", "KeyI", "KeyJ", "KeyK",
+    "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR", "KeyS", "KeyT", "KeyU", "KeyV",
+    "KeyW", "KeyX", "KeyY", "KeyZ",
+    "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
+    "Digit0", "Enter", "Escape", "Backspace", "Tab", "Space", "Minus", "Equal", "BracketLeft",
+    "BracketRight", "Backslash", "IntlHash", "Semicolon", "Quote", "Backquote", "Comma",
+    "Period", "Slash", "CapsLock",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PrintScreen", "ScrollLock", "Pause", "Insert", "Home", "PageUp", "Delete", "End",
+    "PageDown", "ArrowRight", "ArrowLeft", "ArrowDown", "ArrowUp", "NumLock", "NumpadDivide",
+    "NumpadMultiply", "NumpadSubtract", "NumpadAdd", "NumpadEnter", "Numpad1", "Numpad2",
+    "Numpad3", "Numpad4", "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9", "Numpad0",
+    "NumpadDecimal", "IntlBackslash"};
+static_assert(sizeof domCodes / sizeof domCodes[0] == 101 - 4);
+
+// The modifier keys from usage 224 on: left Ctrl, Shift, Alt, GUI, then the right ones.
+static const char* const domModCodes[8] = {"ControlLeft", "ShiftLeft", "AltLeft", "MetaLeft",
+                                           "ControlRight", "ShiftRight", "AltRight", "MetaRight"};
+
+int hostHidOfDomCode(const char* code) {
+    if (!code) return 0;
+    for (int i = 0; i < int(sizeof domCodes / sizeof domCodes[0]); i++)
+        if (std::strcmp(code, domCodes[i]) == 0) return 4 + i;
+    for (int i = 0; i < 8; i++)
+        if (std::strcmp(code, domModCodes[i]) == 0) return 224 + i;
+    return 0;
+}
+
+uint16_t hostShiftBitOfHid(int usage) {
+    switch (usage) {
+    case 224: return 0x0100;  // left Ctrl
+    case 225: return 0x0002;  // left Shift
+    case 226: return 0x0200;  // left Alt
+    case 228: return 0x0400;  // right Ctrl
+    case 229: return 0x0001;  // right Shift
+    case 230: return 0x0800;  // right Alt
+    default: return 0;
+    }
+}
+
+int hostNamedKeyOfHid(int usage, bool numLock) {
+    switch (usage) {
+    case 41: return HOSTKEY_ESC;
+    case 40: case 88: return HOSTKEY_ENTER;  // and the keypad's
+    case 43: return HOSTKEY_TAB;
+    case 42: return HOSTKEY_BACKSPACE;
+    case 82: return HOSTKEY_UP;
+    case 81: return HOSTKEY_DOWN;
+    case 80: return HOSTKEY_LEFT;
+    case 79: return HOSTKEY_RIGHT;
+    case 74: return HOSTKEY_HOME;
+    case 77: return HOSTKEY_END;
+    case 75: return HOSTKEY_PGUP;
+    case 78: return HOSTKEY_PGDN;
+    case 73: return HOSTKEY_INS;
+    case 76: return HOSTKEY_DEL;
+    case 69: return HOSTKEY_F12;
+    default: break;
+    }
+    if (usage >= 58 && usage <= 67) return HOSTKEY_F1 + (usage - 58);
+    if (numLock) return HOSTKEY_NONE;
+    switch (usage) {
+    case 96: return HOSTKEY_UP;      // keypad 8
+    case 90: return HOSTKEY_DOWN;    // 2
+    case 92: return HOSTKEY_LEFT;    // 4
+    case 94: return HOSTKEY_RIGHT;   // 6
+    case 95: return HOSTKEY_HOME;    // 7
+    case 89: return HOSTKEY_END;     // 1
+    case 97: return HOSTKEY_PGUP;    // 9
+    case 91: return HOSTKEY_PGDN;    // 3
+    case 98: return HOSTKEY_INS;     // 0
+    case 99: return HOSTKEY_DEL;     // .
+    default: return HOSTKEY_NONE;
+    }
+}
+
+int hostKeyDownCodes(int usage, uint16_t mods, bool numLock, uint32_t letter, int codes[2]) {
+    int named = hostNamedKeyOfHid(usage, numLock);
+    if (named) return hostNamedKeyCodes(named, mods, codes);
+    if ((mods & kCtrlBits) && !(mods & kAltBits) && letter >= 'a' && letter <= 'z') {
+        codes[0] = int(letter - 'a' + 1);
+        return 1;
+    }
+    // Right Alt is AltGr on the layouts that type with it, so only left Alt makes Alt keys.
+    if ((mods & 0x0200) && !(mods & kCtrlBits)) return hostAltKeyCodes(hostPcScanOfHid(usage), codes);
+    return 0;
+}
+
+int hostTextCodes(uint32_t cp, int scan, int codes[2]) {
+    int code = hostToCp437(cp);
+    if (code > 0) {
+        codes[0] = code;
+        return 1;
+    }
+    if (scan == 0) return 0;
+    codes[0] = 0;
+    codes[1] = scan;
+    return 2;
 }
 
 // Scan code of the key of an unshifted character on the PC keyboard's letter block.

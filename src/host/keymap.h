@@ -1,7 +1,9 @@
 // keymap — the host's keyboard tables: code page 437 against Unicode, UTF-8 decoding, USB HID
-// key usages (what SDL's scancodes are) to PC scan codes, and the DOS getch codes of the named
-// keys with their modifiers, shared by the window and the script host. Free of SDL.
-// Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostNamedKeyCodes,
+// key usages (what SDL's scancodes are, and what a browser's key codes name) to PC scan codes,
+// and the DOS getch codes of the named keys with their modifiers. One table for the window, the
+// browser page and the script host alike. Free of SDL and of the browser.
+// Entry points: hostToCp437, hostFromCp437, hostReadUtf8, hostPcScanOfHid, hostHidOfDomCode,
+// hostShiftBitOfHid, hostNamedKeyOfHid, hostKeyDownCodes, hostTextCodes, hostNamedKeyCodes,
 // hostAltKeyCodes, hostMissingCharScan, hostScriptKeyCodes, hostScriptKeyScan. Calls nothing.
 #pragma once
 #include <cstdint>
@@ -31,6 +33,21 @@ int32_t hostReadUtf8(const char** s);
 
 // PC (set 1) scan code of a USB HID keyboard usage, 0 when the PC keyboard has no such key.
 int hostPcScanOfHid(int usage);
+// USB HID usage of a browser key code (KeyboardEvent.code: "KeyA", "ArrowUp", "ShiftLeft"),
+// 0 when unknown.
+int hostHidOfDomCode(const char* code);
+// The shift-state bit of a modifier key's usage (left and right Shift, Ctrl, Alt), else 0.
+uint16_t hostShiftBitOfHid(int usage);
+// The named key of a usage; the keypad's keys count as moving keys while Num Lock is off.
+int hostNamedKeyOfHid(int usage, bool numLock);
+
+// The codes of a key going down that makes codes of its own, whatever text it types: a named
+// key, Ctrl with a letter (letter: the lower-case letter the layout puts on the key, else 0),
+// left Alt with a key of the letter block. Returns the count; 0 means the key's text is wanted.
+int hostKeyDownCodes(int usage, uint16_t mods, bool numLock, uint32_t letter, int codes[2]);
+// The codes of one typed character: its code page 437 code, else 0 and scan, the PC scan code
+// of the key that typed it (none when scan is 0). Returns the count.
+int hostTextCodes(uint32_t cp, int scan, int codes[2]);
 
 // getch codes of a named key with the modifiers of a shift-state word; returns how many (1 or 2).
 int hostNamedKeyCodes(int key, uint16_t mods, int codes[2]);
