@@ -17,6 +17,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -332,6 +334,9 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKey);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onBlur);
+    // Emscripten's processes start with the umask 0777: every file the program made would lose
+    // its read and write bits once the browser has kept it and given it back.
+    umask(022);
     webQueueHead = webQueueLen = 0;
     webOpenMs = webLastYieldMs = nowMs();
     webMx = kScreenW / 2;

@@ -129,10 +129,17 @@ class Page:
         self.url = url
 
     def load(self, reload=False):
+        # The old document must be gone before the program's idle state means anything.
+        self.b.eval("window.pxOldPage = true")
         if reload:
             self.b.call("Page.reload", {"ignoreCache": True})
         else:
             self.b.call("Page.navigate", {"url": self.url})
+        deadline = time.time() + 30
+        while self.b.eval("window.pxOldPage === true"):
+            if time.time() > deadline:
+                raise TimeoutError("the page did not load")
+            time.sleep(0.01)
         self.wait_idle(60)
         r = self.b.eval("(() => { const r = document.getElementById('canvas')"
                         ".getBoundingClientRect(); return [r.left, r.top, r.width]; })()")
@@ -385,27 +392,28 @@ def case_reload(page, args, tmp):
     page.load()
     page.play(SAVE_STEPS)
     page.wait_synced()
-    print("synced", page.b.eval("JSON.stringify([pxSync, FS.readdir('/pixora')])"))
     listed = page.b.eval("FS.readdir('/pixora')")
     if "BILD.IMG" not in listed:
         return f"BILD.IMG was not saved; the directory holds {listed}"
     page.load(reload=True)
-    page.play(LIST_STEPS)
+    # A first start that was never ended has written no PX.CFG: its notice comes again.
+    script = ("" if page.b.eval("FS.analyzePath('/pixora/PX.CFG').exists") else "key enter\n") + LIST_STEPS
+    kept = page.b.eval("FS.analyzePath('/pixora/BILD.IMG').exists && "
+                       "Array.from(FS.readFile('/pixora/BILD.IMG'))")
+    if not kept:
+        return "BILD.IMG is gone after the reload: " + json.dumps(page.b.eval("FS.readdir('/pixora')"))
+    page.play(script)
     got = page.pixels()
     # The native program's list of the same directory: the saved file and nothing else.
     work = os.path.join(tmp, "list")
     os.mkdir(work)
-    kept = base64.b64decode(page.b.eval(
-        "(() => { const d = FS.readFile('/pixora/BILD.IMG'); let s = '';"
-        "for (let i = 0; i < d.length; i++) s += String.fromCharCode(d[i]); return btoa(s); })()"))
     with open(os.path.join(work, "BILD.IMG"), "wb") as f:
-        f.write(kept)
-    cfg = page.b.eval("FS.analyzePath('/pixora/PX.CFG').exists")
-    script = ("key enter\n" if not cfg else "") + LIST_STEPS
+        f.write(bytes(kept))
     want = native_screen(args.native, args.icons, script, work)
     n, first = differences(got, want, FILE_LIST_BOX)
+    if args.keep:
+        save_rgb_ppm(got, os.path.join(args.keep, "browser-list.ppm"))
     if n:
-        save_rgb_ppm(got, os.path.join(args.keep or tmp, "browser-list.ppm"))
         return f"after the reload the file list differs from the native one: {n} pixels, first at {first}"
     return None
 
