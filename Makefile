@@ -6,17 +6,20 @@
 # make install  builds and installs under PREFIX (default /usr/local); DESTDIR stages it
 # make bench    measures the program into docs/PERFORMANCE.md
 # make docs     regenerates the user guide's screenshots from their scripts in docs/shots
+# make web      builds the browser version into build-web/ (Emscripten)
+# make web-run  serves it on http://127.0.0.1:8000/
 # Packages come from apt-get (tools/install-deps.sh), with sudo when not root.
 BUILD   ?= build
 PKGDIR  ?= build-package
 INSTDIR ?= build-install
+WEB     ?= build-web
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX  ?= /usr/local
 # ON or OFF; empty: ON when the library is installed.
 TESTS   ?=
 BENCH   ?=
 
-.PHONY: all build run test bench docs package install clean
+.PHONY: all build run test bench docs package install clean web web-build web-run
 
 all: build
 
@@ -35,7 +38,26 @@ run:
 test:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory build TESTS=ON BENCH=ON
+	@$(MAKE) --no-print-directory web-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Debian's Emscripten runs its JavaScript tools with the machine's Node.js, which must be told
+# where Debian keeps their modules. Its system libraries come prebuilt; nothing is downloaded.
+EMENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	@sh tools/install-deps.sh web
+	@$(MAKE) --no-print-directory web-build
+
+web-build:
+	@$(EMENV) emcmake cmake -S web -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(EMENV) cmake --build $(WEB) -j $(JOBS)
+	@cd $(WEB) && ls -l index.html index.js index.wasm PXICONER.PX | \
+	 awk '{ printf "  %-12s %8d bytes\n", $$9, $$5 }'
+
+web-run: web
+	@echo "Pixora Pro in the browser: http://127.0.0.1:8000/  (Ctrl+C stops the server)"
+	@python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB) >/dev/null
 
 bench:
 	@sh tools/install-deps.sh test
@@ -67,4 +89,4 @@ install:
 	@DESTDIR="$(DESTDIR)" cmake --install $(INSTDIR) --strip
 
 clean:
-	rm -rf $(BUILD) $(PKGDIR) $(INSTDIR) build-asan build-fuzz
+	rm -rf $(BUILD) $(PKGDIR) $(INSTDIR) $(WEB) build-asan build-fuzz

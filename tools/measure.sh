@@ -2,7 +2,8 @@
 # measure — the measured figures of Pixora Pro, written as one Markdown report: the machine they
 # ran on, the micro-benchmarks (pixora-bench) and the whole program in a real window under Xvfb:
 # start-up to the first presented frame and to the finished start screen, CPU while idle and
-# while the pointer moves over the magnified view, peak resident memory.
+# while the pointer moves over the magnified view, peak resident memory; and the same for the
+# browser version when it has been built (tests/web/browser_test.py --measure).
 # Usage: tools/measure.sh BUILD-DIR [REPORT]   (make bench: build docs/PERFORMANCE.md)
 # Needs Xvfb, xdotool, xwd and perl (for a monotonic clock); starts and ends its own Xvfb.
 set -euo pipefail
@@ -224,6 +225,13 @@ the distribution's build of the benchmark library, not about the code measured):
 $(cat "$tmp/bench.txt")
 \`\`\`
 EOF
+    # The browser version, where it has been built (make web) and Chromium is there.
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    if [ -f "$root/build-web/index.wasm" ] && command -v chromium >/dev/null; then
+        echo
+        python3 "$root/tests/web/browser_test.py" --native "$progabs" --web "$root/build-web" \
+            --measure "$tmp/web.md" >/dev/null && cat "$tmp/web.md"
+    fi
 } >"$report"
 echo "== written to $report"
 sed -n '/^## The whole program/,/^How each/p' "$report" | sed '$d'

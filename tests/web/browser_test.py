@@ -430,13 +430,31 @@ def task_seconds(b):
     return m["TaskDuration"]
 
 
-def measure(page, args):
+def start_config(pixora, icons, tmp):
+    """The PX.CFG of a first start that was ended at once: the start values."""
+    work = os.path.join(tmp, "cfg")
+    os.mkdir(work)
+    shutil.copy(icons, work)
+    with open(os.path.join(tmp, "cfg.script"), "w") as f:
+        f.write("key enter\nkey esc\nkey enter\n")
+    subprocess.run([pixora, "--headless", "--script", f.name, "--progdir", "."], cwd=work,
+                   check=True, capture_output=True, timeout=60)
+    return open(os.path.join(work, "PX.CFG"), "rb").read()
+
+
+def measure(page, args, tmp):
+    """A start with PX.CFG kept from before: the first frame and the finished start screen
+    (the first sleep with nothing to do) after the page began to load; then the renderer's
+    main-thread time while the program idles, and while the pointer sweeps the magnified view."""
     b = page.b
-    t0 = time.time()
     page.load()
+    cfg = list(start_config(args.native, args.icons, tmp))
+    b.eval(f"FS.writeFile('/pixora/PX.CFG', new Uint8Array({json.dumps(cfg)})); pxRunSync()")
+    page.wait_synced()
+    page.load(reload=True)
     first_frame = b.eval("Module.pxFirstFrameMs")
     first_idle = b.eval("Module.pxFirstIdleMs")
-    page.play("key enter\nmove 630 300\n")
+    page.play("move 630 300\n")
     time.sleep(1)
     idle_s = 20
     a = task_seconds(b)
@@ -457,6 +475,37 @@ def measure(page, args):
             "idle_cpu_percent": round(100 * idle, 2), "sweep_cpu_percent": round(100 * sweep, 1),
             "sweep_moves": moves, "bytes": sizes, "bytes_deflated": gz,
             "total_bytes": sum(sizes.values()), "total_deflated": sum(gz.values())}
+
+
+def report(m, args):
+    """The figures as the browser section of docs/PERFORMANCE.md."""
+    v = subprocess.run([args.chromium, "--version"], capture_output=True, text=True).stdout.strip()
+    b, z = m["bytes"], m["bytes_deflated"]
+    rows = "\n".join(f"| `{n}` | {b[n]:,} | {z[n]:,} |" for n in b)
+    return f"""## The browser version
+
+The page of `make web` (build-web/, Emscripten's Release build) in {v}, headless, from a
+local server (`tests/web/browser_test.py --measure`), with a PX.CFG kept in the browser from
+before, so that it goes straight to the start screen.
+
+| measurement | figure |
+| --- | --- |
+| page load to the first frame on the canvas | {m["first_frame_ms"]} ms |
+| page load to the finished start screen (fade-in done, the program's first idle sleep) | {m["start_screen_ms"]} ms |
+| CPU while idle for 20 s (the renderer's main thread) | {m["idle_cpu_percent"]:.2f} % of a core |
+| CPU while the pointer sweeps the magnified view (10 s, {m["sweep_moves"] / 10:.0f} moves a second) | {m["sweep_cpu_percent"]:.1f} % of a core |
+| download: every file of the page | {m["total_bytes"]:,} bytes ({m["total_deflated"]:,} compressed) |
+
+| file | bytes | compressed (deflate, level 9) |
+| --- | --- | --- |
+{rows}
+
+How each is taken: the times are `performance.now()` (from the start of the navigation) when
+the page first called `putImageData`, and when the program first slept with nothing to do;
+CPU is the change of Chromium's own `TaskDuration` metric (DevTools `Performance.getMetrics`,
+thread ticks) over the interval; the sweep moves the pointer along the rows of the magnified
+view through DevTools input events, no button held.
+"""
 
 
 def main():
@@ -489,10 +538,10 @@ def main():
                     b.open_page()
                     page = Page(b, server.url + "index.html?scale=1")
                     if args.measure:
-                        figures = measure(page, args)
+                        text = report(measure(page, args, tmp), args)
                         with open(args.measure, "w") as f:
-                            json.dump(figures, f, indent=2)
-                        print(json.dumps(figures, indent=2))
+                            f.write(text)
+                        print(text, end="")
                         continue
                     t = time.time()
                     err = fn(page, args, tmp)
