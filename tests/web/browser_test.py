@@ -177,8 +177,12 @@ class Page:
     def key(self, name):
         named = {"enter": ("Enter", "Enter", 13, "\r"), "esc": ("Escape", "Escape", 27, ""),
                  "space": (" ", "Space", 32, " ")}
+        # The Swedish letters where a Swedish layout has them.
+        swedish = {"å": "BracketLeft", "ä": "Quote", "ö": "Semicolon"}
         if name in named:
             key, code, vk, text = named[name]
+        elif name.lower() in swedish:
+            key, code, vk, text = name, swedish[name.lower()], 0, name
         elif len(name) == 1 and name.isalpha():
             key, code, vk, text = name, "Key" + name.upper(), ord(name.upper()), name
         elif len(name) == 1 and name.isdigit():
@@ -322,7 +326,8 @@ key l
 move 630 300
 """
 
-# A clip copied out of a line and saved as BILD.IMG ("Spara Urklipp" in Arkiv).
+# A clip copied out of a line and saved as BÅT.IMG ("Spara Urklipp" in Arkiv): the name typed
+# through the page's keys, with a Swedish letter, UTF-8 on the disk.
 SAVE_STEPS = """key enter
 click 68 449
 move 83 167
@@ -338,7 +343,7 @@ key a
 key u
 click 50 226
 key esc
-type BILD
+type BÅT
 key enter
 click 300 328
 move 630 300
@@ -393,21 +398,21 @@ def case_reload(page, args, tmp):
     page.play(SAVE_STEPS)
     page.wait_synced()
     listed = page.b.eval("FS.readdir('/pixora')")
-    if "BILD.IMG" not in listed:
-        return f"BILD.IMG was not saved; the directory holds {listed}"
+    if "B\u00c5T.IMG" not in listed:
+        return f"B\u00c5T.IMG was not saved; the directory holds {listed}"
     page.load(reload=True)
     # A first start that was never ended has written no PX.CFG: its notice comes again.
     script = ("" if page.b.eval("FS.analyzePath('/pixora/PX.CFG').exists") else "key enter\n") + LIST_STEPS
-    kept = page.b.eval("FS.analyzePath('/pixora/BILD.IMG').exists && "
-                       "Array.from(FS.readFile('/pixora/BILD.IMG'))")
+    kept = page.b.eval("FS.analyzePath('/pixora/B\u00c5T.IMG').exists && "
+                       "Array.from(FS.readFile('/pixora/B\u00c5T.IMG'))")
     if not kept:
-        return "BILD.IMG is gone after the reload: " + json.dumps(page.b.eval("FS.readdir('/pixora')"))
+        return "B\u00c5T.IMG is gone after the reload: " + json.dumps(page.b.eval("FS.readdir('/pixora')"))
     page.play(script)
     got = page.pixels()
     # The native program's list of the same directory: the saved file and nothing else.
     work = os.path.join(tmp, "list")
     os.mkdir(work)
-    with open(os.path.join(work, "BILD.IMG"), "wb") as f:
+    with open(os.path.join(work, "B\u00c5T.IMG"), "wb") as f:
         f.write(bytes(kept))
     want = native_screen(args.native, args.icons, script, work)
     n, first = differences(got, want, FILE_LIST_BOX)
@@ -447,6 +452,7 @@ def measure(page, args, tmp):
     (the first sleep with nothing to do) after the page began to load; then the renderer's
     main-thread time while the program idles, and while the pointer sweeps the magnified view."""
     b = page.b
+    load = " ".join(open("/proc/loadavg").read().split()[:3])
     page.load()
     cfg = list(start_config(args.native, args.icons, tmp))
     b.eval(f"FS.writeFile('/pixora/PX.CFG', new Uint8Array({json.dumps(cfg)})); pxRunSync()")
@@ -471,7 +477,7 @@ def measure(page, args, tmp):
     sizes = {n: os.path.getsize(os.path.join(args.web, n))
              for n in ("index.html", "index.js", "index.wasm", "PXICONER.PX")}
     gz = {n: len(zlib.compress(open(os.path.join(args.web, n), "rb").read(), 9)) for n in sizes}
-    return {"first_frame_ms": round(first_frame), "start_screen_ms": round(first_idle),
+    return {"load": load, "first_frame_ms": round(first_frame), "start_screen_ms": round(first_idle),
             "idle_cpu_percent": round(100 * idle, 2), "sweep_cpu_percent": round(100 * sweep, 1),
             "sweep_moves": moves, "bytes": sizes, "bytes_deflated": gz,
             "total_bytes": sum(sizes.values()), "total_deflated": sum(gz.values())}
@@ -481,12 +487,14 @@ def report(m, args):
     """The figures as the browser section of docs/PERFORMANCE.md."""
     v = subprocess.run([args.chromium, "--version"], capture_output=True, text=True).stdout.strip()
     b, z = m["bytes"], m["bytes_deflated"]
+    load = m["load"]
     rows = "\n".join(f"| `{n}` | {b[n]:,} | {z[n]:,} |" for n in b)
     return f"""## The browser version
 
-The page of `make web` (build-web/, Emscripten's Release build) in {v}, headless, from a
+The page of `make web` (build-web/, Emscripten's Release build) in headless Chromium, from a
 local server (`tests/web/browser_test.py --measure`), with a PX.CFG kept in the browser from
 before, so that it goes straight to the start screen.
+Browser: {v}; load average before {load}.
 
 | measurement | figure |
 | --- | --- |
