@@ -53,6 +53,7 @@ static bool webOpen;
 static double webOpenMs;           // the page's clock at open
 static double webLastYieldMs;      // when the browser last had a turn
 static int webMx, webMy;           // pointer in logical pixels (unclamped)
+static int webRealX, webRealY;     // where the page last saw the real pointer
 static int webButtons;             // bit 0 left, bit 1 right, bit 2 middle
 static int webButtonPolls;         // polls since a button last changed
 static bool webKeysOnly;           // waiting for a key: no button event is kept back
@@ -260,13 +261,17 @@ static EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 static bool handleEvent(const webEventStruct& e) {
     switch (e.kind) {
     case WEB_MOVE:
-        if (e.x == webMx && e.y == webMy) return false;
-        webMx = e.x;
-        webMy = e.y;
+        if (e.x == webRealX && e.y == webRealY) return false;
+        webMx = webRealX = e.x;
+        webMy = webRealY = e.y;
         return true;
     case WEB_DOWN: case WEB_UP:
-        webMx = e.x;
-        webMy = e.y;
+        // A warp stands until the real pointer moves: a page cannot move it, so a button
+        // pressed or let go where it was keeps the program's position.
+        if (e.x != webRealX || e.y != webRealY) {
+            webMx = webRealX = e.x;
+            webMy = webRealY = e.y;
+        }
         if (e.kind == WEB_DOWN) webButtons |= e.bit; else webButtons &= ~e.bit;
         webButtonPolls = 0;
         return true;
@@ -339,8 +344,8 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     umask(022);
     webQueueHead = webQueueLen = 0;
     webOpenMs = webLastYieldMs = nowMs();
-    webMx = kScreenW / 2;
-    webMy = kScreenH / 2;
+    webMx = webRealX = kScreenW / 2;
+    webMy = webRealY = kScreenH / 2;
     webButtons = 0;
     webButtonPolls = kButtonPolls;
     webKeysOnly = false;
@@ -371,7 +376,7 @@ int hostWindowMouseRead(int* x, int* y) {
     return webButtons;
 }
 
-// A page cannot move the real pointer; the program's position holds until it moves.
+// A page cannot move the real pointer; the program's position holds until the real one moves.
 void hostWindowMouseWarp(int x, int y) {
     pumpEvents();
     webMx = hostClampX(x);

@@ -127,6 +127,7 @@ class Page:
     def __init__(self, browser, url):
         self.b = browser
         self.url = url
+        self.mx, self.my, self.buttons = W // 2, H // 2, 0  # as the headless host starts
 
     def load(self, reload=False):
         # The old document must be gone before the program's idle state means anything.
@@ -199,7 +200,7 @@ class Page:
 
     def play(self, script):
         """The lines of a headless script, each step after the program has settled."""
-        mx, my, buttons = W // 2, H // 2, 0
+        mx, my, buttons = self.mx, self.my, self.buttons
         for line in script.splitlines():
             w = line.split()
             if not w or w[0].startswith("#"):
@@ -231,6 +232,7 @@ class Page:
             else:
                 raise ValueError("a script command the test does not play: " + line)
             self.wait_idle()
+            self.mx, self.my, self.buttons = mx, my, buttons
 
     def pixels(self):
         b64 = self.b.eval(
@@ -313,13 +315,14 @@ def differences(a, b, box=(0, 0, W - 1, H - 1)):
 
 # The first start (no PX.CFG: its notice, answered with Enter), the Arkiv menu by a click, a
 # line drawn in the magnified view with the line command, then the palette editor ("Palett"
-# in the Ritval menu) by keys.
+# in the Ritval menu) by keys. The line ends past the last cell's centre, where the program
+# moves the pointer back onto the cell: a position the page can only hold, not make real.
 DRAW_STEPS = """key enter
 click 420 427
 click 68 449
 move 83 167
 press
-move 139 111
+move 347 335
 release
 key r
 key l
