@@ -497,7 +497,8 @@ def report(m, args):
 The page of `make web` (build-web/, Emscripten's Release build) in headless Chromium, from a
 local server (`tests/web/browser_test.py --measure`), with a PX.CFG kept in the browser from
 before, so that it goes straight to the start screen.
-Browser: {v}; load average before {load}.
+Browser: {v};
+load average before {load}.
 
 | measurement | figure |
 | --- | --- |
