@@ -320,7 +320,8 @@ int lasKatalog()
         constexpr size_t kSats = 1 << 20;
         std::unique_ptr<char[]> sats(new char[kSats]);  // only the part the host fills is touched
         for (;;) {
-            ssize_t n = getdents64(fd, sats.get(), kSats);
+            // The cast is for the C libraries that declare the buffer as records (Emscripten's).
+            ssize_t n = getdents64(fd, reinterpret_cast<dirent64*>(sats.get()), kSats);
             if (n <= 0)
                 break;
             for (ssize_t o = 0; o < n;) {
