@@ -155,6 +155,12 @@ function pxFit() {
   c.style.height = 480 * s + 'px';
 }
 
+// The program's end unwinds its stack with an ExitStatus; from inside a resumed sleep it
+// reaches the page as an uncaught exception, which is no fault.
+function pxIsEnd(e) { return typeof ExitStatus !== 'undefined' && e instanceof ExitStatus; }
+window.addEventListener('unhandledrejection', function(e) { if (pxIsEnd(e.reason)) e.preventDefault(); });
+window.addEventListener('error', function(e) { if (pxIsEnd(e.error)) e.preventDefault(); });
+
 Module['onExit'] = function(status) {
   pxRunSync();
   var e = document.getElementById('ended');
