@@ -7,7 +7,7 @@ as a headless script; the canvas must show exactly the native program's screensh
 
 Cases: the start screen, the Arkiv menu, a line drawn and the palette editor, compared pixel
 for pixel with the native headless host; a clip saved, the page reloaded, and the file in the
-file manager's list. With --measure the page's start-up, idle and pointer-sweep costs and the
+file manager's list; a picture given to "Open file…", shown as `pixora FILE` shows it. With --measure the page's start-up, idle and pointer-sweep costs and the
 download size are written to FILE (JSON) instead. Exit 0 passed, 1 failed, 77 skipped (no
 Chromium or no browser build)."""
 
@@ -426,6 +426,51 @@ def case_reload(page, args, tmp):
     return None
 
 
+def case_open(page, args, tmp):
+    """"Open file…" with a picture the native program saved: the page shows what `pixora FILE`
+    shows, the file in window A."""
+    made = os.path.join(tmp, "made")
+    os.mkdir(made)
+    native_screen(args.native, args.icons, SAVE_STEPS, made)
+    picture = os.path.join(made, "B\u00c5T.IMG")
+    work = os.path.join(tmp, "open")
+    os.mkdir(work)
+    shutil.copy(picture, work)
+    shutil.copy(args.icons, work)
+    script = os.path.join(tmp, "open.script")
+    shot = os.path.join(tmp, "open.png")
+    with open(script, "w") as f:
+        f.write(f"key enter\nmove 630 300\nscreenshot {shot}\n")
+    r = subprocess.run([args.native, "--headless", "--script", script, "--progdir", ".",
+                        os.path.basename(picture)], cwd=work, capture_output=True, text=True,
+                       timeout=120)
+    if r.returncode != 0:
+        raise RuntimeError(f"native run: status {r.returncode}: {r.stdout}{r.stderr}")
+    want = read_png_rgb(shot)
+
+    page.load()
+    page.play("key enter\n")
+    b = page.b
+    b.call("DOM.enable")
+    root = b.call("DOM.getDocument")["root"]["nodeId"]
+    node = b.call("DOM.querySelector", {"nodeId": root, "selector": "#file"})["nodeId"]
+    b.call("DOM.setFileInputFiles", {"nodeId": node, "files": [picture]})
+    deadline = time.time() + 20
+    while not b.eval("FS.analyzePath('/pixora/B\u00c5T.IMG').exists"):
+        if time.time() > deadline:
+            return "the chosen file did not reach the working directory"
+        time.sleep(0.02)
+    page.wait_idle()
+    page.play("move 630 300\n")
+    got = page.pixels()
+    if args.keep:
+        save_rgb_ppm(got, os.path.join(args.keep, "browser-open.ppm"))
+    n, first = differences(got, want)
+    if n:
+        return f"the opened file shows otherwise than with `pixora FILE`: {n} pixels, first at {first}"
+    return None
+
+
 def save_rgb_ppm(rgb, path):
     with open(path, "wb") as f:
         f.write(b"P6 640 480 255\n" + rgb)
@@ -542,7 +587,8 @@ def main():
     server = Server(args.web)
     failures = []
     try:
-        cases = [("measure", None)] if args.measure else [("draw", case_draw), ("reload", case_reload)]
+        cases = [("measure", None)] if args.measure else [
+            ("draw", case_draw), ("reload", case_reload), ("open", case_open)]
         for name, fn in cases:
             with tempfile.TemporaryDirectory(prefix="pixora-web-") as tmp:
                 b = Browser(args.chromium, os.path.join(tmp, "profile"))
