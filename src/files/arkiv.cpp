@@ -3,7 +3,7 @@
 // gEnDisArkivClip and doArkivKnapp. Every operation but the window buttons runs as a work
 // dialog around the file manager and shows itself again after a failed load or save.
 // Calls display/, ui/, palette/, edit/window, edit/ritkmd, edit/magnify, files/disk,
-// files/textexp, files/bmp, files/filhant, files/hostname, settings/diverse.
+// files/palfmt, files/textexp, files/bmp, files/filhant, files/hostname, settings/diverse.
 #include "files/arkiv.h"
 
 #include <sys/stat.h>
@@ -21,6 +21,7 @@
 #include "files/bmp.h"
 #include "files/disk.h"
 #include "files/filhant.h"
+#include "files/palfmt.h"
 #include "files/textexp.h"
 #include "palette/palette.h"
 #include "settings/diverse.h"
@@ -55,7 +56,11 @@ constexpr int kRubrikTecken = 36;  // characters of a message dialog's subject l
 // Hot keys in button order, either case.
 const char arkivTangent[ARKIV_KNAPPAR] = {'N', 'C', 'H', 'U', 'K', 'O', 'L', 'I', 'E'};
 
-enum { LCLIP_FORMAT = 2, SCLIP_FORMAT = 4, LPAL_FORMAT = 2, SPAL_FORMAT = 3 };
+enum { LCLIP_FORMAT = 2, SCLIP_FORMAT = 4, LPAL_FORMAT = 3, SPAL_FORMAT = 4 };
+// The palette dialogs' last radio: the palettes of other programs, their format told by the
+// name's extension (and, on loading, by the file's first line).
+enum { LPAL_ANDRA = 2, SPAL_ANDRA = 3 };
+const char kAndraProgram[] = "Andra Program";
 
 char lClipFilter[LCLIP_FORMAT][6];
 char lPalFilter[LPAL_FORMAT][6];
@@ -83,6 +88,7 @@ knappStruct sClipKnapp[SCLIP_FORMAT + 2] = {
 knappStruct lPalKnapp[LPAL_FORMAT + 2] = {
     {210,  57, 14, "PX-Palett",               0,   2,  0,  1,  0,   0,  1},
     {210,  77, 14, "RGB",                     0,   2,  0,  1,  0,   0,  1},
+    {210,  97, 14, kAndraProgram,             0,   2,  0,  1,  0,   0,  1},
     {231, 321,  6, "Avbryt",                  1,   0,  0,  1,  0,   0,  0},
     {292, 321,  6, "H\x84mta",                1,   0,  0,  1,  0,   0,  0},
 };
@@ -90,6 +96,7 @@ knappStruct sPalKnapp[SPAL_FORMAT + 2] = {
     {210,  57, 14, "PX-Palett",               0,   2,  0,  1,  0,   0,  1},
     {210,  77, 14, "RGB 256-F\x84rger",       0,   2,  0,  1,  0,   0,  1},
     {210,  97, 14, "RGB-Text",                0,   2,  0,  1,  0,   0,  1},
+    {210, 117, 14, kAndraProgram,             0,   2,  0,  1,  0,   0,  1},
     {231, 321,  6, "Avbryt",                  1,   0,  0,  1,  0,   0,  0},
     {292, 321,  6, "Spara",                   1,   0,  0,  1,  0,   0,  0},
 };
@@ -200,23 +207,25 @@ void visaLaddFel(int typ, int result)
     g1ValDialog(nr, "Okej", nr == 526 ? "" : rubrik, DLG_ERROR);
 }
 
-// The program's own writers, with "Nytt Försök" after a failure; the text writers ask for
-// themselves. Returns 0, or the failure the user did not retry.
+// The writers, with "Nytt Försök" after a failure; the text writers ask for themselves.
+// arg is the byte count of the PX-Bitmaps and the format of the other programs' palettes.
+// Returns 0, or the failure the user did not retry.
 enum { SPARA_IMG, SPARA_IMG_TEXT, SPARA_PXB, SPARA_PXB_TEXT, SPARA_PAL, SPARA_RGB,
-       SPARA_RGB_TEXT };
+       SPARA_RGB_TEXT, SPARA_ANDRA };
 
-int sparaFormat(int typ, int size)
+int sparaFormat(int typ, int arg)
 {
     for (;;) {
         int result;
         switch (typ) {
         case SPARA_IMG: result = gSaveIMG(gFilhName); break;
         case SPARA_IMG_TEXT: return saveIMGText();
-        case SPARA_PXB: result = gSavePXB(size, gFilhName); break;
-        case SPARA_PXB_TEXT: return savePXBText(size);
+        case SPARA_PXB: result = gSavePXB(arg, gFilhName); break;
+        case SPARA_PXB_TEXT: return savePXBText(arg);
         case SPARA_PAL: result = gSavePAL(gFilhName); break;
         case SPARA_RGB: result = gSaveRGB(gFilhName); break;
         case SPARA_RGB_TEXT: return saveRGBTxt();
+        case SPARA_ANDRA: result = gSavePalFmt(arg, gFilhName, 256); break;
         default: gDoIntError(INT_ERR_SPARA);
         }
         if (result == 0)
@@ -430,6 +439,33 @@ void filhanterare()
 
 // ==== [SECTION] Palette: hamtaPalett, sparaPalett
 
+// One of the palette dialogs' messages, the file's name as its heading (none for 526).
+int visaPalMeddelande(int nr, int typ)
+{
+    char rubrik[kHostNamnLen];
+    filRubrik(rubrik, gFilhName);
+    return g1ValDialog(nr, "Okej", nr == 526 ? "" : rubrik, typ);
+}
+
+// What "Hämta Palett" reads: the program's own PAL (with its blocks) or RGB, or one of the
+// other programs' formats (PALFMT_GPL..); LADD_OKANT a name that tells none of them.
+enum { LADD_EGEN_PAL = -1, LADD_EGEN_RGB = -2, LADD_OKANT = -3 };
+
+int laddaTyp()
+{
+    if (lPalFormat == 0)
+        return LADD_EGEN_PAL;
+    if (lPalFormat == 1)
+        return LADD_EGEN_RGB;
+    const int fmt = gPalFmtFil(gFilhName);
+    if (fmt != PALFMT_INGET)
+        return fmt;
+    // A .PAL file that is not a JASC palette is the program's own, damaged or not.
+    if (gFilhName[0] == '\0' || gPalFmtExt(gFilhName) == PALFMT_JASC)
+        return LADD_EGEN_PAL;
+    return LADD_OKANT;
+}
+
 void hamtaPalett()
 {
     gSetAutoExt("");
@@ -438,17 +474,30 @@ void hamtaPalett()
         ritaFilDialog(lPalDialog);
         if (valjFil(lPalDialog) == 0)
             break;
+        const int typ = laddaTyp();
+        if (typ == LADD_OKANT) {
+            visaPalMeddelande(PALFMT_OKANT, DLG_ERROR);
+            continue;
+        }
         // gPal holds the picture's own colours while a palette is read.
         const int pxLage = gPXBildColFunc;
         gSetPXBildColFunc(0, 0);
-        const int rgb = lPalFormat == 1;
-        int result = 0;
-        if (!gOptions.getPalWarn || g2ValDialog(rgb ? 516 : 515, "Okej", "", DLG_WARNING) == 1) {
-            result = rgb ? gLoadRGB(gFilhName) : gLoadPAL(gFilhName);
+        int result = 0, antFarger = 0;
+        if (!gOptions.getPalWarn ||
+            g2ValDialog(typ == LADD_EGEN_PAL ? 515 : 516, "Okej", "", DLG_WARNING) == 1) {
+            switch (typ) {
+            case LADD_EGEN_PAL: result = gLoadPAL(gFilhName); break;
+            case LADD_EGEN_RGB: result = gLoadRGB(gFilhName); break;
+            default: result = gLoadPalFmt(typ, gFilhName, &antFarger); break;
+            }
             if (result == 0)
                 kopieraNamn(gPalName, gFilhName);
-            else
+            else if (typ < 0)
                 visaLaddFel(LADD_PAL, result);
+            else
+                visaPalMeddelande(result, DLG_ERROR);
+            if (result == 0 && antFarger > 256)
+                visaPalMeddelande(PALFMT_KAPAD, DLG_INFO);
         }
         gSetPXBildColFunc(pxLage, 1);
         if (result == 0)
@@ -466,12 +515,19 @@ void sparaPalett()
         ritaFilDialog(sPalDialog);
         if (valjFil(sPalDialog) == 0)
             break;
+        // The other programs' formats by the name's extension; no name at all is the name
+        // check's to refuse.
+        const int fmt = sPalFormat == SPAL_ANDRA ? gPalFmtExt(gFilhName) : PALFMT_INGET;
+        if (sPalFormat == SPAL_ANDRA && fmt == PALFMT_INGET && gFilhName[0] != '\0') {
+            visaPalMeddelande(PALFMT_OKANT, DLG_ERROR);
+            continue;
+        }
         if (gCheckFilnamnOk(gFilhName, 0) == 0)
             continue;
         // A stored palette carries the picture's own colours.
         const int pxLage = gPXBildColFunc;
         gSetPXBildColFunc(0, 0);
-        const int result = sparaFormat(SPARA_PAL + sPalFormat, 0);  // in the order of the radios
+        const int result = sparaFormat(SPARA_PAL + sPalFormat, fmt);  // in the order of the radios
         if (result == 0)
             kopieraNamn(gPalName, gFilhName);
         gSetPXBildColFunc(pxLage, 0);
@@ -493,10 +549,12 @@ void gFirstInitArkivThings()
     std::strcpy(lClipFilter[1], "*.PXB");
     std::strcpy(lPalFilter[0], "*.PAL");
     std::strcpy(lPalFilter[1], "*.RGB");
+    std::strcpy(lPalFilter[LPAL_ANDRA], "*.*");
     std::strcpy(sClipExt[0], ".IMG");
     std::strcpy(sClipExt[2], ".PXB");
     std::strcpy(sPalExt[0], ".PAL");
     std::strcpy(sPalExt[1], ".RGB");
+    std::strcpy(sPalExt[SPAL_ANDRA], ".GPL");
     setTXTExt(sClipExt[1]);
     setTXTExt(sClipExt[3]);
     setTXTExt(sPalExt[2]);

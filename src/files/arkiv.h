@@ -1,8 +1,9 @@
 // arkiv — the file menu "Arkiv": new and closed windows, the clip and the palette loaded and
 // saved in every format, BMP import and export, and file and directory operations.
 // Entry points: gFirstInitArkivThings, gInitArkivThings, gCheckArkivThings, gCheckArkivKeyb,
-// gEnDisArkivClip, gEnDisArkivFonster, gClipLaddFel. Calls display/, ui/, palette/, edit/ (windows, clip, undo, view),
-// files/ (formats, text export, BMP, file manager), settings/diverse (options).
+// gEnDisArkivClip, gEnDisArkivFonster, gClipLaddFel. Calls display/, ui/, palette/, edit/
+// (windows, clip, undo, view), files/ (formats, other programs' palettes, text export, BMP,
+// file manager), settings/diverse (options).
 #pragma once
 
 #include "files/hostname.h"
@@ -18,8 +19,10 @@ extern knappStruct arkivKnapp[ARKIV_KNAPPAR];  // the nine buttons of the menu p
 // Formats chosen last, kept for the whole run.
 extern int lClipFormat;  // loading the clip: 0 BGI-Image, 1 PX-Bitmap
 extern int sClipFormat;  // saving the clip: 0 BGI-Image, 1 its text, 2 PX-Bitmap, 3 its text
-extern int lPalFormat;   // loading the palette: 0 PX-Palett, 1 RGB
-extern int sPalFormat;   // saving the palette: 0 PX-Palett, 1 RGB 256-Färger, 2 RGB-Text
+// The palette dialogs' "Andra Program" (2 on loading, 3 on saving) is the other programs'
+// palettes of files/palfmt, the format told by the name's extension.
+extern int lPalFormat;   // loading the palette: 0 PX-Palett, 1 RGB, 2 Andra Program
+extern int sPalFormat;   // saving: 0 PX-Palett, 1 RGB 256-Färger, 2 RGB-Text, 3 Andra Program
 
 // Names used last (host form, no directory): each dialog proposes its own again; the BMP
 // dialogs keep theirs in gImpExpName (files/bmp).
