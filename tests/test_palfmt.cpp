@@ -418,11 +418,14 @@ TEST_F(PalFmt, LongPaletteIsCutTo256WithANote)
                std::to_string(i / 2 % 256) + "\tf" + std::to_string(i) + "\n";
     skrivFil("stor.gpl", gpl);
     satPalett([](int) { return palStruct{1, 1, 1}; });
-    const std::vector<Skarm> sk =
-        knappen(ARKIV_HAMTA_PALETT, {{radio(2) + namn("stor.gpl") + kAccept}, {"key enter\n"}});
+    palStruct yta{};  // the dialogs' face colour on the display while the note is shown
+    const std::vector<Skarm> sk = knappen(
+        ARKIV_HAMTA_PALETT, {{radio(2) + namn("stor.gpl") + kAccept},
+                             {"key enter\n", [&] { yta = {hostDac[254][0], hostDac[254][1], hostDac[254][2]}; }}});
     ASSERT_EQ(sk.size(), 2u);
     EXPECT_TRUE(visarMeddelande(sk[1], "OBS! Paletten har fler \x84n 256", "stor.gpl"));
     EXPECT_TRUE(visarText(sk[1], kWorkCenterX - 11 * 4, 22, "Information")) << "a note, not an error";
+    EXPECT_TRUE(lika(yta, pxFarger[delad(254)].RGB)) << "the note in the interface's colours";
     int fel = 0;
     for (int i = 0; i < 256; i++)
         fel += !lika(bild(i), sexBitar({i, 255 - i, i / 2}));

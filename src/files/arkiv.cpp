@@ -496,10 +496,11 @@ void hamtaPalett()
                 visaLaddFel(LADD_PAL, result);
             else
                 visaPalMeddelande(result, DLG_ERROR);
-            if (result == 0 && antFarger > 256)
-                visaPalMeddelande(PALFMT_KAPAD, DLG_INFO);
         }
         gSetPXBildColFunc(pxLage, 1);
+        // The note comes once the interface has its own colours back.
+        if (result == 0 && antFarger > 256)
+            visaPalMeddelande(PALFMT_KAPAD, DLG_INFO);
         if (result == 0)
             break;
     }
