@@ -322,7 +322,8 @@ TEST_F(PalpanelTest, StripShowsTheEndOfTheBlock)
 }
 
 // A click steps once; a held arrow steps again after 10 ticks and then every 2; at the limit
-// the arrow is disabled and the repetition ends.
+// the arrow is disabled and the repetition ends. The steps follow the time held, however the
+// clock gets there: one jump of 14 ticks gives what ticks of 10, 2 and 2 give.
 TEST_F(PalpanelTest, StripArrowsRepeat)
 {
     struct Fall { const char* script; int forsta; bool vanster, hoger; };
@@ -332,7 +333,9 @@ TEST_F(PalpanelTest, StripArrowsRepeat)
         {"move 44 353\npress\ntick 10\nrelease\n", 22, true, true},
         {"move 44 353\npress\ntick 10\ntick 1\ntick 1\ntick 2\nrelease\n", 20, true, true},
         {"move 44 353\npress\ntick 10\nmove 60 353\ntick 2\nrelease\n", 22, true, true},
-        {"move 44 353\npress\ntick 10\ntick 200\nrelease\n", 21, true, true},
+        {"move 44 353\npress\ntick 14\nrelease\n", 20, true, true},
+        {"move 44 353\npress\ntick 10\ntick 5\nrelease\n", 20, true, true},
+        {"move 44 353\npress\ntick 200\nrelease\n", 0, false, true},  // runs to the start
         {"click 338 353\n", 24, true, false},  // at the end already: disabled
     };
     starta();
@@ -578,6 +581,8 @@ TEST_F(PalpanelTest, EditorArrowsRepeat)
     const Fall fall[] = {
         {"click 143 288\n", 1, 1, 0},
         {"move 143 288\npress\ntick 10\ntick 2\nrelease\n", 3, 1, 0},
+        {"move 143 288\npress\ntick 16\nrelease\n", 5, 1, 0},
+        {"move 143 288\npress\ntick 500\nrelease\n", 63, 1, 0},  // stops at the limit
         {"click 90 288\n", 0, 1, 0},  // at 0 the arrow is disabled
         {"click 147 256\nclick 147 256\n", 0, 3, 0},
         {"move 285 276\npress\ntick 10\ntick 2\ntick 2\nrelease\n", 0, 1, 4},

@@ -57,15 +57,20 @@ int boxX(int p) { return kPalBoxX1 + 2 + kPalRutaPitch * p; }
 
 // [SECTION] shared helpers: palVantaPilSteg, palSatEnabled, palAktBlock, palAntPal, palMusMask
 
+// Step n falls due 10 + 2(n-1) ticks after the first step, counted from that step rather
+// than from the previous one, so the number of steps follows the time held even when the
+// clock moves by several ticks between two looks.
 bool palVantaPilSteg(knappStruct* pil, int stegNr)
 {
-    const int vanta = stegNr <= 1 ? kForstaTicks : kUpprepTicks;
-    const long start = hostClock();
+    static long forstaSteg = 0;  // the clock at the first step of this repetition
+    if (stegNr <= 1)
+        forstaSteg = hostClock();
+    const long due = forstaSteg + kForstaTicks + kUpprepTicks * (stegNr - 1L);
     for (;;) {
         gCheckKnappar(pil, 1);
         if (!pil->nedtryckt)
             return false;
-        if (hostClock() - start >= vanta)
+        if (hostClock() >= due)
             return true;
     }
 }
