@@ -1,7 +1,8 @@
 // Where the program keeps its icon file and PX.CFG: beside itself in a build or a portable
 // copy; installed, the icon file in the data directory and PX.CFG in the user's configuration
-// directory; with --progdir always in that directory. In process through gSetProgFiles, and
-// end to end with copies of the program started without --progdir.
+// directory; with --progdir always in that directory; the sessions beside PX.CFG or in the
+// user's state directory. In process through gSetProgFiles and gSetSessionPath, and end to end
+// with copies of the program started without --progdir.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -153,6 +154,36 @@ TEST_F(Paths, ConfigDirectoryIsXdgConfigHomeElseDotConfig) {
     }
 }
 
+// The sessions live beside PX.CFG when PX.CFG is beside the program; an installed program keeps
+// them in the user's state directory.
+TEST_F(Paths, SessionsBesidePxCfgOrInTheStateDirectory) {
+    EnvVar stateVar{"XDG_STATE_HOME"};
+    char sessionPath[sizeof gSessionPath];
+    std::memcpy(sessionPath, gSessionPath, sizeof sessionPath);
+    struct Fall {
+        const char* vad;
+        bool progDir;
+        std::string binDir;
+        const char* state;
+        std::string sessioner;
+    };
+    const Fall fall[] = {
+        {"--progdir", true, prog, "/abs/state", prog + "/SESSION/"},
+        {"portable", false, tmp.file("elsewhere/bin"), "/abs/state", prog + "/SESSION/"},
+        {"installed", false, prog, "/abs/state", "/abs/state/pixora/"},
+        {"installed, no XDG_STATE_HOME", false, prog, nullptr, home + "/.local/state/pixora/"},
+        {"installed, relative", false, prog, "rel/state", home + "/.local/state/pixora/"},
+    };
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.vad);
+        stateVar.satt(f.state);
+        gSetProgFiles(f.progDir, data.c_str(), f.binDir.c_str());
+        gSetSessionPath();
+        EXPECT_EQ(std::string(gSessionPath), f.sessioner);
+    }
+    std::memcpy(gSessionPath, sessionPath, sizeof sessionPath);
+}
+
 TEST_F(Paths, ConfigDirectoryIsMadeWhenNeeded) {
     const std::string cfgDir = tmp.file("a/b/pixora");
     std::snprintf(gCfgPath, sizeof gCfgPath, "%s/PX.CFG", cfgDir.c_str());
@@ -190,6 +221,7 @@ struct Kopia {
             vem = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
             fs::permissions(tmp.path, fs::perms::all, fs::perm_options::replace);
             fs::permissions(cfg, fs::perms::all, fs::perm_options::replace);
+            fs::permissions(home, fs::perms::all, fs::perm_options::replace);
         }
         const std::string cmd = "cd '" + tmp.path + "' && XDG_CONFIG_HOME='" + cfg + "/x' HOME='" +
                                 home + "' " + vem + "'" + app + "/pixora' --headless --script '" +
@@ -218,6 +250,8 @@ TEST(PathsProgram, PortableCopyWritesPxCfgBesideItself) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(storlek(k.app + "/PX.CFG"), 8418u) << r.output;
     EXPECT_FALSE(fs::exists(k.cfg + "/x"));
+    EXPECT_FALSE(fs::exists(k.app + "/SESSION")) << "the session beside PX.CFG went at the end";
+    EXPECT_FALSE(fs::exists(k.home + "/.local/state/pixora"));
 }
 
 TEST(PathsProgram, UnwritableDirectorySendsPxCfgToTheUserConfigDirectory) {
@@ -234,6 +268,10 @@ TEST(PathsProgram, UnwritableDirectorySendsPxCfgToTheUserConfigDirectory) {
     ASSERT_EQ(stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_FALSE(fs::exists(k.app + "/PX.CFG"));
+    // The session was in the user's state directory, made for it, and went at the end.
+    EXPECT_TRUE(fs::is_directory(k.home + "/.local/state")) << r.output;
+    EXPECT_FALSE(fs::exists(k.home + "/.local/state/pixora"));
+    EXPECT_FALSE(fs::exists(k.app + "/SESSION"));
 }
 
 // The default PX.CFG that the build makes for an installation holds exactly the start values

@@ -1,8 +1,11 @@
 // window — the twelve image windows A-L, their swap files, the window frame, the letter
 // buttons and the position indicator of the magnified view.
 // Owns gInitWinVar, gCheckWinThings, gInitNewWindow, gCloseWindow, gCloseAllWindows,
-// gCheckWinSave, gGetWindow, gRitaWindow, gMoveWinPosInd, gRitaWinPosInd.
-// Calls display/graph, display/mouse, display/divasm, ui/knapp, ui/dialog, palette/, edit/ritkmd.
+// gCheckWinSave, gGetWindow, gRitaWindow, gMoveWinPosInd, gRitaWinPosInd, gLoadSessionWindows,
+// gSparaSessionPost.
+// Calls display/graph, display/mouse, display/divasm, ui/knapp, ui/dialog, palette/, edit/ritkmd,
+// edit/magnify (the outline), edit/session, host/ (input count and clock: the pause before the
+// current window's record is written).
 #include "edit/window.h"
 
 #include <fcntl.h>
@@ -14,7 +17,10 @@
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
+#include "edit/magnify.h"
 #include "edit/ritkmd.h"
+#include "edit/session.h"
+#include "host/host.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
 #include "shell/layout.h"
@@ -49,6 +55,9 @@ namespace {
 constexpr int kKnappX1 = 622, kKnappX2 = 637, kKnappY2 = 197;  // column of letter buttons
 constexpr int kViewMax = kWinSize - kMagCells;                 // 215: last view position
 constexpr int kPalBytes = 768, kBlockBytes = 258, kAntBlock = 16;
+constexpr int kBildBytes = kSwapRecordSize - kPalBytes - kAntBlock * kBlockBytes - 4;  // 65286
+constexpr int kBlockBitar = 4 + kWinSize * kWinSize;  // the image block's own bytes
+constexpr long kSessionPaus = 18;                     // ticks without a press or a key (1 s)
 enum { DLG_AVBRYT = 0, DLG_NYTT = 1, DLG_FORTSATT = 2 };  // answers of the three-button messages
 
 const char kNyttForsok[] = "Nytt F\x94rs\x94k";
@@ -59,7 +68,7 @@ const char kFortsatt[] = "Forts\x84tt";
 winDataStruct& aktuellWin()
 {
     static winDataStruct ingen;
-    ingen = {nullptr, 0};
+    ingen = {nullptr, 0, 0};
     return gWinNr < kMaxWin ? winData[gWinNr] : ingen;
 }
 
@@ -122,34 +131,50 @@ FILE* skapaSwapFil()
     return f;
 }
 
-// Writes the swap record from the window buffer and the palette model, field by field in its
-// own byte order. Returns 1 when every byte reached the file.
-int skrivSwapPost(FILE* f)
+// Packs the swap record field by field in its own byte order: the image block of bild, then
+// the palette model as it stands. The buffer bytes past the image block are written as zeros,
+// so that two records of the same picture are the same bytes.
+void packaSwapPost(uint8_t* post, const uint8_t* bild)
 {
-    uint8_t pal[kPalBytes], block[kBlockBytes], tail[4];
+    memcpy(post, bild, kBlockBitar);
+    memset(post + kBlockBitar, 0, kBildBytes - kBlockBitar);
+    uint8_t* p = post + kBildBytes;
     for (int i = 0; i < 256; i++) {
-        pal[3 * i] = gPal[i].r;
-        pal[3 * i + 1] = gPal[i].g;
-        pal[3 * i + 2] = gPal[i].b;
+        *p++ = gPal[i].r;
+        *p++ = gPal[i].g;
+        *p++ = gPal[i].b;
     }
-    rewind(f);
-    bool ok = fwrite(gWinPtr, 1, gWindowImageSize, f) == gWindowImageSize;
-    ok = ok && fwrite(pal, 1, kPalBytes, f) == kPalBytes;
-    for (int b = 0; ok && b < kAntBlock; b++) {
+    for (int b = 0; b < kAntBlock; b++) {
         const uint16_t ant = static_cast<uint16_t>(gPalUsedBlock[b].antPal);
-        block[0] = static_cast<uint8_t>(ant & 0xFF);
-        block[1] = static_cast<uint8_t>(ant >> 8);
-        memcpy(block + 2, gPalUsedBlock[b].colNr, 256);
-        ok = fwrite(block, 1, kBlockBytes, f) == kBlockBytes;
+        *p++ = static_cast<uint8_t>(ant & 0xFF);
+        *p++ = static_cast<uint8_t>(ant >> 8);
+        memcpy(p, gPalUsedBlock[b].colNr, 256);
+        p += 256;
     }
     const uint16_t bcol = static_cast<uint16_t>(gBCol);
-    tail[0] = gAntPalUsedBlock;
-    tail[1] = gPalUsedBlockNr;
-    tail[2] = static_cast<uint8_t>(bcol & 0xFF);
-    tail[3] = static_cast<uint8_t>(bcol >> 8);
-    ok = ok && fwrite(tail, 1, 1, f) == 1 && fwrite(tail + 1, 1, 1, f) == 1 &&
-         fwrite(tail + 2, 1, 2, f) == 2;
-    // Small fields sit in the stream's buffer until here; a failure may show up only now.
+    *p++ = gAntPalUsedBlock;
+    *p++ = gPalUsedBlockNr;
+    *p++ = static_cast<uint8_t>(bcol & 0xFF);
+    *p = static_cast<uint8_t>(bcol >> 8);
+}
+
+// The record of the current window with picture bild: the palette with the picture's own
+// colours in the shared entries, whatever "PX Färger" shows.
+void packaAktuellPost(uint8_t* post, const uint8_t* bild)
+{
+    const int pxFunc = gPXBildColFunc;
+    gSetPXBildColFunc(0, 0);
+    packaSwapPost(post, bild);
+    gSetPXBildColFunc(pxFunc, 0);
+}
+
+// Writes a packed record from the start of an anonymous swap file. Returns 1 when every byte
+// reached the file.
+int skrivSwapPost(FILE* f, const uint8_t* post)
+{
+    rewind(f);
+    const bool ok = fwrite(post, 1, kSwapRecordSize, f) == (size_t)kSwapRecordSize;
+    // The last bytes sit in the stream's buffer until here; a failure may show up only now.
     return fflush(f) == 0 && ok ? 1 : 0;
 }
 
@@ -160,38 +185,138 @@ struct swapPostStruct {
     int16_t bcol;
 };
 
-// Reads the swap record: the image block into the window buffer, the rest into p. Returns 1
-// when the record is complete and every value is one the program can work with.
+uint8_t lasPost[kSwapRecordSize];  // the record last read, as its bytes
+
+// Reads the swap record into lasPost, the image block into the window buffer and the rest into
+// p. Returns 1 when the record is complete and every value is one the program can work with.
 int lasSwapPost(FILE* f, swapPostStruct* p)
 {
-    uint8_t pal[kPalBytes], block[kBlockBytes], tail[4];
     rewind(f);
-    if (fread(gWinPtr, 1, gWindowImageSize, f) != gWindowImageSize)
+    if (fread(lasPost, 1, kSwapRecordSize, f) != (size_t)kSwapRecordSize)
         return 0;
-    if (gWinPtr[0] != kWinSize - 1 || gWinPtr[1] != 0 || gWinPtr[2] != kWinSize - 1 ||
-        gWinPtr[3] != 0)
+    const uint8_t* q = lasPost;
+    if (q[0] != kWinSize - 1 || q[1] != 0 || q[2] != kWinSize - 1 || q[3] != 0)
         return 0;
-    if (fread(pal, 1, kPalBytes, f) != kPalBytes)
-        return 0;
-    for (int i = 0; i < 256; i++) p->pal[i] = {pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]};
-    for (int b = 0; b < kAntBlock; b++) {
-        if (fread(block, 1, kBlockBytes, f) != kBlockBytes)
-            return 0;
-        const int ant = block[0] | block[1] << 8;
+    q += kBildBytes;
+    for (int i = 0; i < 256; i++, q += 3) p->pal[i] = {q[0], q[1], q[2]};
+    for (int b = 0; b < kAntBlock; b++, q += kBlockBytes) {
+        const int ant = q[0] | q[1] << 8;
         if (ant > 256)
             return 0;
         p->block[b].antPal = static_cast<int16_t>(ant);
-        memcpy(p->block[b].colNr, block + 2, 256);
+        memcpy(p->block[b].colNr, q + 2, 256);
     }
-    if (fread(tail, 1, 4, f) != 4)
-        return 0;
-    p->antBlock = tail[0];
-    p->blockNr = tail[1];
-    const int bcol = tail[2] | tail[3] << 8;
+    p->antBlock = q[0];
+    p->blockNr = q[1];
+    const int bcol = q[2] | q[3] << 8;
     if (p->antBlock < 1 || p->antBlock > kAntBlock || p->blockNr >= p->antBlock || bcol > 255)
         return 0;
     p->bcol = static_cast<int16_t>(bcol);
+    memcpy(gWinPtr, lasPost, kBildBytes);
     return 1;
+}
+
+// [SECTION] The session: sessionPa, geUppSession, skrivSessionIndex, skrivSessionPost,
+// sessionAndrad, checkWinSession
+//
+// While the session runs every window has a record file in it, and the index names them.
+// The current window's file is brought up to date from the screen once the user has pressed
+// nothing for a second (kSessionPaus) with no button held; a pass of the main loop looks only
+// at the host's input count then, and reads the clock only while a write is due, so an idle
+// program stays asleep. sessionPost holds what the current window's file holds, so that an
+// unchanged picture is never written again.
+
+uint8_t sessionPost[kSwapRecordSize];  // the record in the current window's file
+uint8_t nyPost[kSwapRecordSize];       // a record being written
+uint8_t* sessionBild;                  // the window area as the pause found it
+uint8_t* tomBild;                      // the image block of an empty window
+bool sessionKand;                      // sessionPost is known
+bool sessionVantar = true;             // the current window may have changed since its write
+unsigned long sessionInput;            // the host's input count at the last look
+long sessionTid;                       // the clock when the pause began
+
+bool sessionPa() { return gSessionDir[0] != '\0'; }
+
+// Recovery ends for the run: every window keeps its stream, now an anonymous file.
+void geUppSession()
+{
+    gGeUppSession();
+    for (winDataStruct& w : winData) w.postNr = 0;
+    sessionKand = false;
+}
+
+void skrivSessionIndex()
+{
+    if (!sessionPa())
+        return;
+    sessionIndexStruct ix = {};
+    ix.antal = gAntWin;
+    ix.aktuell = gWinNr < gAntWin ? gWinNr : 0;
+    bool ok = true;
+    for (int i = 0; i < gAntWin; i++) {
+        ix.nr[i] = winData[i].postNr;
+        ok = ok && ix.nr[i] != 0;
+    }
+    if (!ok || gSessionSkrivIndex(&ix) != 0)
+        geUppSession();
+}
+
+// A record file number no open window uses.
+int32_t nyttPostNr()
+{
+    for (int32_t nr = 1;; nr++) {
+        bool ledigt = true;
+        for (int i = 0; i < gAntWin; i++) ledigt = ledigt && winData[i].postNr != nr;
+        if (ledigt)
+            return nr;
+    }
+}
+
+// Record post of the current window w to its session file (nr when it has none yet); nothing
+// is written when the file holds it already. Returns 1 when the file holds post; else the
+// session is given up and w keeps its stream as it was.
+int skrivSessionPost(winDataStruct& w, int32_t nr, const uint8_t* post)
+{
+    if (sessionKand && w.postNr == nr && memcmp(post, sessionPost, kSwapRecordSize) == 0)
+        return 1;
+    FILE* f = gSessionSkrivPost(nr, post);
+    if (f == nullptr) {
+        geUppSession();
+        return 0;
+    }
+    if (w.stream != nullptr)
+        fclose(w.stream);  // the file it was open on has been replaced
+    w.stream = f;
+    w.postNr = nr;
+    memcpy(sessionPost, post, kSwapRecordSize);
+    sessionKand = true;
+    return 1;
+}
+
+// The current window changed without a press or a key of its own (opened, switched to,
+// brought back): its pause starts now.
+void sessionAndrad()
+{
+    sessionVantar = true;
+    sessionInput = hostInputCount();
+    sessionTid = hostClock();
+}
+
+void checkWinSession()
+{
+    if (!sessionPa() || gWinNr >= gAntWin || winData[gWinNr].postNr == 0)
+        return;
+    const unsigned long n = hostInputCount();
+    if (n != sessionInput) {
+        sessionInput = n;
+        sessionVantar = true;
+        sessionTid = hostClock();
+        return;
+    }
+    if (!sessionVantar || hostClock() - sessionTid < kSessionPaus || gGetMouseBtn() != 0)
+        return;
+    sessionVantar = false;
+    gSparaSessionPost();
 }
 
 }  // namespace
@@ -243,12 +368,15 @@ void gMoveWinPosInd(int x, int y)
 int saveWindow()
 {
     gGetWindow();
-    const int pxFunc = gPXBildColFunc;
-    gSetPXBildColFunc(0, 0);  // gPal now holds the picture's own colours in the shared entries
     int result = 2;
     winDataStruct& w = aktuellWin();
+    if (w.stream != nullptr)
+        packaAktuellPost(nyPost, gWinPtr);
     while (w.stream != nullptr) {
-        if (skrivSwapPost(w.stream) == 1) {
+        // In the session through the safe replace; without it, or once it is given up, in the
+        // anonymous file.
+        if ((sessionPa() && w.postNr != 0 && skrivSessionPost(w, w.postNr, nyPost) == 1) ||
+            skrivSwapPost(w.stream, nyPost) == 1) {
             w.forlorad = 0;
             break;
         }
@@ -262,7 +390,6 @@ int saveWindow()
             result = 0;
         break;
     }
-    gSetPXBildColFunc(pxFunc, 0);
     return result;
 }
 
@@ -270,8 +397,14 @@ void loadWindow()
 {
     static swapPostStruct post;
     const winDataStruct& w = aktuellWin();
+    sessionKand = false;
+    sessionAndrad();
     if (w.stream != nullptr && w.forlorad == 0) {
         if (lasSwapPost(w.stream, &post) == 1) {
+            if (w.postNr != 0) {
+                memcpy(sessionPost, lasPost, kSwapRecordSize);
+                sessionKand = true;
+            }
             gHideMouse();
             fillWinArea();
             bar(kMagX1, kMagY1, 350, 338);
@@ -314,19 +447,24 @@ int gCheckWinSave()
     return val;
 }
 
-// [SECTION] Opening and closing: gInitWinVar, gInitNewWindow, gCloseWindow, gCloseAllWindows
+// [SECTION] Opening and closing: gInitWinVar, gInitNewWindow, gCloseWindow, gCloseAllWindows,
+// gLoadSessionWindows, gSparaSessionPost
 
 void gInitWinVar()
 {
     if (gWinPtr == nullptr) {
-        gWinPtr = static_cast<uint8_t*>(calloc(gWindowImageSize, 1));
-        if (gWinPtr == nullptr)
+        gWinPtr = static_cast<uint8_t*>(calloc(kBildBytes, 1));
+        sessionBild = static_cast<uint8_t*>(calloc(kBildBytes, 1));
+        tomBild = static_cast<uint8_t*>(calloc(kBildBytes, 1));
+        if (gWinPtr == nullptr || sessionBild == nullptr || tomBild == nullptr)
             gDoInitError(2);
+        tomBild[0] = tomBild[2] = kWinSize - 1;
     }
     for (int i = 0; i < kMaxWin; i++) {
-        winData[i] = {nullptr, 0};
+        winData[i] = {nullptr, 0, 0};
         winNrKnapp[i].enabled = 1;
     }
+    sessionKand = false;
     gWinX = gWinY = 0;
     ritaWindowRam();
     gRitaWinPosInd();
@@ -343,13 +481,17 @@ int gInitNewWindow()
         return 0;
     gWinNr = gAntWin;
     winDataStruct& w = winData[gWinNr];
-    w = {nullptr, 0};
+    w = {nullptr, 0, 0};
+    // The first record is the new window as it starts: empty, with the palette it inherits.
+    packaAktuellPost(nyPost, tomBild);
     for (;;) {
+        if (sessionPa() && skrivSessionPost(w, nyttPostNr(), nyPost) == 1)
+            break;
         int felTyp = 0;
         w.stream = skapaSwapFil();
         if (w.stream == nullptr) {
             felTyp = 1;
-        } else if (skrivSwapPost(w.stream) == 0) {
+        } else if (skrivSwapPost(w.stream, nyPost) == 0) {
             fclose(w.stream);
             w.stream = nullptr;
             felTyp = 2;
@@ -378,6 +520,8 @@ int gInitNewWindow()
     gRitaMagnify(gWinX, gWinY);
     satBCol();
     gShowMouse();
+    skrivSessionIndex();
+    sessionAndrad();
     return 1;
 }
 
@@ -386,16 +530,19 @@ void gCloseWindow()
     if (gAntWin <= 1)
         return;
     gDisableUndo();  // the undo image belongs to the closed window
+    if (sessionPa() && winData[gWinNr].postNr != 0)
+        gSessionTaBortPost(winData[gWinNr].postNr);
     if (winData[gWinNr].stream != nullptr)
         fclose(winData[gWinNr].stream);
     for (int i = gWinNr; i + 1 < gAntWin; i++) winData[i] = winData[i + 1];
-    winData[gAntWin - 1] = {nullptr, 0};
+    winData[gAntWin - 1] = {nullptr, 0, 0};
     winNrKnapp[gWinNr].enabled = 1;
     gAntWin--;
     if (gWinNr >= gAntWin)
         gWinNr = static_cast<uint8_t>(gAntWin - 1);
     winNrKnapp[gWinNr].enabled = 0;
     ritaWinNrKnappar();
+    skrivSessionIndex();
     loadWindow();
     gHideMouse();
     gRitaWindow();
@@ -409,11 +556,68 @@ void gCloseAllWindows()
     for (int i = 0; i < kMaxWin; i++) {
         if (winData[i].stream != nullptr)
             fclose(winData[i].stream);
-        winData[i] = {nullptr, 0};
+        winData[i] = {nullptr, 0, 0};
         winNrKnapp[i].enabled = 1;
     }
     gAntWin = 0;
     gWinNr = 255;
+    sessionKand = false;
+}
+
+int gLoadSessionWindows()
+{
+    const sessionIndexStruct ix = gSessionHamtad;
+    gSessionHamtad = {};
+    if (!sessionPa() || ix.antal == 0 || gAntWin != 0)
+        return gAntWin;
+    static swapPostStruct post;
+    int n = 0, aktuell = 0;
+    for (int i = 0; i < ix.antal && i < kMaxWin; i++) {
+        FILE* f = gSessionOppnaPost(ix.nr[i]);
+        if (f != nullptr && lasSwapPost(f, &post) == 1) {
+            if (i == ix.aktuell)
+                aktuell = n;
+            winData[n++] = {f, 0, ix.nr[i]};
+            continue;
+        }
+        if (f != nullptr)
+            fclose(f);
+        gSessionTaBortPost(ix.nr[i]);
+        g1ValDialog(201, "Jag F\x94rl\x86ter", "", DLG_ERROR);
+        gSuddaWorkDialog();
+    }
+    gAntWin = static_cast<uint8_t>(n);
+    if (n > 0) {
+        gWinNr = static_cast<uint8_t>(aktuell);
+        for (int k = 0; k < kMaxWin; k++) winNrKnapp[k].enabled = k != aktuell;
+        ritaWinNrKnappar();
+        loadWindow();
+        gHideMouse();
+        gRitaMagnify(gWinX, gWinY);
+        gShowMouse();
+    }
+    skrivSessionIndex();
+    return n;
+}
+
+int gSparaSessionPost()
+{
+    if (!sessionPa() || gWinNr >= gAntWin || winData[gWinNr].postNr == 0)
+        return 0;
+    // The outline under a pointer resting over the view is not part of the picture; the
+    // view's poll draws it again.
+    gSuddaRKBkFuncs();
+    gHideMouse();
+    getimage(kWinX1, kWinY1, kWinX2, kWinY2, sessionBild);
+    gShowMouse();
+    packaAktuellPost(nyPost, sessionBild);
+    if (sessionKand && memcmp(nyPost, sessionPost, kSwapRecordSize) == 0)
+        return 0;
+    winDataStruct& w = winData[gWinNr];
+    if (skrivSessionPost(w, w.postNr, nyPost) == 0)
+        return 0;
+    w.forlorad = 0;
+    return 1;
 }
 
 // [SECTION] Polls: gCheckWinThings, ritaWinNrKnappar, checkWinNrKnapp, checkWinMouse
@@ -441,6 +645,7 @@ void checkWinNrKnapp()
     gWinNr = static_cast<uint8_t>(k);
     winNrKnapp[gWinNr].enabled = 0;
     ritaWinNrKnappar();
+    skrivSessionIndex();
     loadWindow();
     gHideMouse();
     gRitaMagnify(gWinX, gWinY);
@@ -505,4 +710,5 @@ void gCheckWinThings()
 {
     checkWinMouse();
     checkWinNrKnapp();
+    checkWinSession();
 }

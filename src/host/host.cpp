@@ -74,17 +74,28 @@ int hostRangeX0 = 0, hostRangeX1 = kScreenW - 1, hostRangeY0 = 0, hostRangeY1 = 
 int hostClampX(int x) { return x < hostRangeX0 ? hostRangeX0 : x > hostRangeX1 ? hostRangeX1 : x; }
 int hostClampY(int y) { return y < hostRangeY0 ? hostRangeY0 : y > hostRangeY1 ? hostRangeY1 : y; }
 
+static unsigned long inputCount;  // button changes and keys so far
+static int inputButtons;          // the buttons as the program last read them
+
 int hostMouseRead(int* x, int* y) {
     hostCheckTerminate();
+    int b = 0;
     switch (hostBackend) {
-    case BACKEND_WINDOW: return hostWindow->mouseRead(x, y);
-    case BACKEND_SCRIPT: return hostScriptMouseRead(x, y);
+    case BACKEND_WINDOW: b = hostWindow->mouseRead(x, y); break;
+    case BACKEND_SCRIPT: b = hostScriptMouseRead(x, y); break;
     default:
         *x = hostClampX(kScreenW / 2);
         *y = hostClampY(kScreenH / 2);
-        return 0;
+        break;
     }
+    if (b != inputButtons) {
+        inputButtons = b;
+        inputCount++;
+    }
+    return b;
 }
+
+unsigned long hostInputCount() { return inputCount; }
 
 int hostMouseButtonCount() { return 3; }
 
@@ -135,6 +146,7 @@ bool hostPushCodes(const int* codes, int n) {
         keyScanQueue[at] = uint8_t(scan);
         keyShiftQueue[at] = shift;
     }
+    inputCount++;
     return true;
 }
 

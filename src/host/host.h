@@ -38,6 +38,10 @@ int hostMouseRead(int* x, int* y);   // returns the buttons: bit 0 left, bit 1 r
 int hostMouseButtonCount();          // 3
 void hostMouseWarp(int x, int y);    // moves the pointer (clamped to the confinement range)
 void hostMouseRange(int xmin, int xmax, int ymin, int ymax);
+// Button changes the program has read and keys that have arrived, counted since start: a
+// caller that remembers the count sees when the user last did something (moving the pointer
+// does not count).
+unsigned long hostInputCount();
 
 // Keyboard: DOS getch codes; an extended key is 0 followed by its PC scan code.
 bool hostKbhit();                    // counts as a poll
@@ -75,6 +79,9 @@ bool hostScreenshot(const char* path);
 
 // Headless only.
 void hostSetScriptEndStatus(int status); // exit status when the script has been played (0)
+// -1, except while the process ends because the script has been played: then the status it
+// ends with (0, or 1 when a fatal screen was showing, 2 when a screenshot failed).
+int hostScriptEnd();
 
 // Headless, in process (tests): more script lines to play; several lines may be given at once.
 // A malformed line ends the process at once with "script line N: ..." and status 2, as a bad

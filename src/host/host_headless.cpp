@@ -1,7 +1,7 @@
 // host_headless — the script host: no display, input played from a script one command per
 // settle, a virtual clock that moves only when told, screenshots as indexed PNG files.
-// Entry points: hostHeadlessFeed, hostHeadlessSetEndHook, hostSetScriptEndStatus and the
-// hostScript* half of host_internal.h. Calls host.cpp's key queue and keymap; never SDL.
+// Entry points: hostHeadlessFeed, hostHeadlessSetEndHook, hostSetScriptEndStatus, hostScriptEnd
+// and the hostScript* half of host_internal.h. Calls host.cpp's key queue and keymap; never SDL.
 //
 // Script errors: every line is parsed when it is read (the whole file at open), so a bad line
 // stops the run before anything happens: "script line N: ..." on stderr, exit status 2.
@@ -44,6 +44,7 @@ static int scriptLines;           // lines read so far
 static int scriptIdle;            // polls in a row that saw nothing new
 static long scriptKeyWait;        // polls in a row with keys waiting in the queue
 static int scriptStatus;          // exit status at the end of the script
+static bool scriptEnding;         // the process is ending because the script has been played
 static void (*scriptEndHook)();   // called instead of exiting
 static int scriptMx = 320, scriptMy = 240, scriptButtons;
 static uint16_t scriptHeld;       // modifiers held, shift-state bits
@@ -254,6 +255,7 @@ static void pollScript() {
         return;
     }
     std::fflush(stdout);
+    scriptEnding = true;
     std::exit(scriptStatus);
 }
 
@@ -341,3 +343,5 @@ void hostHeadlessFeed(const char* scriptText) {
 void hostHeadlessSetEndHook(void (*hook)()) { scriptEndHook = hook; }
 
 void hostSetScriptEndStatus(int status) { scriptStatus = status; }
+
+int hostScriptEnd() { return scriptEnding ? scriptStatus : -1; }

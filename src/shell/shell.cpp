@@ -1,8 +1,9 @@
 // shell — the program's spine: the command line, the graphics start, the start-up order of
 // every subsystem, where the icon file and PX.CFG are, the logo box, the polling main loop with
 // the main menu and the keyboard dispatcher, and the orderly end.
-// Owns pixoraMain, gSetProgFiles, gMakeCfgDir, gEndPrgNow, gCheckKeyb, gCheckMainKeyb,
-// gRitaPXRuta, gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every subsystem.
+// Owns pixoraMain, gSetProgFiles, gSetSessionPath, gMakeCfgDir, gEndPrgNow, gCheckKeyb,
+// gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every
+// subsystem.
 #include "shell/shell.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "display/mouse.h"
 #include "edit/magnify.h"
 #include "edit/ritkmd.h"
+#include "edit/session.h"
 #include "edit/window.h"
 #include "files/arkiv.h"
 #include "files/disk.h"
@@ -57,6 +59,7 @@ char gProgPath[4096];
 char gIconPath[4128];
 char gCfgPath[4128];
 char gDefCfgPath[4128];
+char gSessionPath[4128];
 char startPath[4096];
 int16_t startDisk;
 int16_t prgSlut;
@@ -195,6 +198,7 @@ namespace {
 
 constexpr char kIconNamn[] = "PXICONER.PX";
 constexpr char kCfgNamn[] = "PX.CFG";
+constexpr char kSessionNamn[] = "SESSION/";
 
 bool arSammaKatalog(const char* a, const char* b) {
     char ra[PATH_MAX], rb[PATH_MAX];
@@ -230,10 +234,11 @@ bool hittaFlyttadData(const char* dataDir, const char* binDir, char* dst, size_t
     return m > 0 && static_cast<size_t>(m) < len && stat(dst, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The program's directory in the user's configuration directory, ending with "/"; false when
-// there is no home to put it in. A relative $XDG_CONFIG_HOME is ignored, as the XDG rules ask.
-bool hittaCfgKatalog(char* dst, size_t len) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// The program's directory in one of the user's XDG directories, ending with "/": $env/pixora/,
+// else ~/standard/pixora/; false when there is no home to put it in. A relative $env is
+// ignored, as the XDG rules ask.
+bool hittaXdgKatalog(const char* env, const char* standard, char* dst, size_t len) {
+    const char* xdg = std::getenv(env);
     int n;
     if (xdg != nullptr && xdg[0] == '/') {
         n = std::snprintf(dst, len, "%s/pixora/", xdg);
@@ -245,9 +250,13 @@ bool hittaCfgKatalog(char* dst, size_t len) {
         }
         if (hem == nullptr || hem[0] != '/')
             return false;
-        n = std::snprintf(dst, len, "%s/.config/pixora/", hem);
+        n = std::snprintf(dst, len, "%s/%s/pixora/", hem, standard);
     }
     return n > 0 && static_cast<size_t>(n) < len;
+}
+
+bool hittaCfgKatalog(char* dst, size_t len) {
+    return hittaXdgKatalog("XDG_CONFIG_HOME", ".config", dst, len);
 }
 
 }  // namespace
@@ -285,6 +294,19 @@ void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir) {
         const int n = std::snprintf(path, sizeof path, "%s/%s", dataDir, kCfgNamn);
         if (n > 0 && static_cast<size_t>(n) < sizeof path)
             std::strcpy(gDefCfgPath, path);
+    }
+}
+
+void gSetSessionPath() {
+    char bredvid[sizeof gCfgPath];
+    std::snprintf(bredvid, sizeof bredvid, "%s%s", gProgPath, kCfgNamn);
+    gSessionPath[0] = '\0';
+    if (std::strcmp(gCfgPath, bredvid) == 0) {
+        if (std::strlen(gProgPath) + sizeof kSessionNamn <= sizeof gSessionPath)
+            std::snprintf(gSessionPath, sizeof gSessionPath, "%s%s", gProgPath, kSessionNamn);
+    } else if (!hittaXdgKatalog("XDG_STATE_HOME", ".local/state", gSessionPath,
+                                sizeof gSessionPath)) {
+        gSessionPath[0] = '\0';
     }
 }
 
@@ -344,8 +366,13 @@ void initVesaSvga(const HostOptions& opt) {
 }
 
 // Runs at every end of the program once registered: the swap files are closed and the
-// display is given back.
+// display is given back. The session stays for the next start unless this is the normal end
+// (pixoraMain has removed it then) or a headless script that has been played to its end.
 void exitFunc() {
+    if (hostScriptEnd() == 0)
+        gSlutaSession();
+    else
+        gBehallSession();
     gCloseAllWindows();
     closegraph();
     hostClose();
@@ -577,6 +604,8 @@ void gEndPrgNow(int status) {
     if (gOptions.autoSavePrj && gSaveSlutProjektTyst() != 0)
         std::fprintf(stderr, "pixora: the project %s%s could not be saved\n", gProjekt.path,
                      gProjekt.fName);
+    // Nobody confirmed this end: the pictures stay for the next start to offer back.
+    gBehallSession();
     gCloseAllWindows();
     std::exit(status);
 }
@@ -689,18 +718,23 @@ int pixoraMain(int argc, char** argv) {
     hostSetTerminateHook(gEndPrgNow);
     getProgPath(arg.progDir);
     gSetProgFiles(arg.progDir != nullptr, PIXORA_DATADIR, PIXORA_BINDIR);
+    gSetSessionPath();
     initVar();
 
     gRitaScreen();
     gShowMouse();
 
-    if (gInitNewWindow() == 0) {
+    // The pictures of a session that ended without being closed come back first, if the user
+    // wants them; a start without them opens window A.
+    gStartSession(gSessionPath);
+    if (gLoadSessionWindows() == 0 && gInitNewWindow() == 0) {
         prgSlut = 1;
     } else {
         if (!arg.filer.empty())
             gOpenFiles(static_cast<int>(arg.filer.size()), arg.filer.data());
         mainLoop();
     }
+    gSlutaSession();
 
     if (chdir(startPath) != 0)
         std::fprintf(stderr, "pixora: cannot return to %s\n", startPath);

@@ -1,6 +1,6 @@
 // shell — start-up, the main loop, the main menu and the keyboard dispatcher.
 // Entry points: gCheckKeyb, gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen,
-// gSetProgFiles, gMakeCfgDir, gEndPrgNow.
+// gSetProgFiles, gSetSessionPath, gMakeCfgDir, gEndPrgNow.
 // Calls every subsystem.
 #pragma once
 #include <cstdint>
@@ -9,6 +9,7 @@ extern char gProgPath[4096];        // the program's own directory, ending with 
 extern char gIconPath[4128];        // PXICONER.PX: beside the program, else installed data
 extern char gCfgPath[4128];         // PX.CFG: beside the program, else the user's config dir
 extern char gDefCfgPath[4128];      // the installed default PX.CFG, "" when not installed
+extern char gSessionPath[4128];     // where the sessions are, ending with "/"; "" none
 extern char startPath[4096];        // the current directory at start
 extern int16_t startDisk;           // the current drive at start (2 = C:)
 extern int16_t prgSlut;             // 1 = the user has asked to end
@@ -36,13 +37,17 @@ void doEndPrg();
 // installed; an installed one keeps it in $XDG_CONFIG_HOME/pixora/PX.CFG, or
 // ~/.config/pixora/PX.CFG, and has its default in the data directory (gDefCfgPath).
 void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir);
+// Sets gSessionPath from gCfgPath: a directory SESSION beside PX.CFG when PX.CFG is beside the
+// program (a portable copy, --progdir), else the installed program's $XDG_STATE_HOME/pixora/,
+// or ~/.local/state/pixora/; "" when there is no home for it.
+void gSetSessionPath();
 // Creates the missing directories above gCfgPath (mode 0700) before PX.CFG is written.
 void gMakeCfgDir();
 
 // Ends the program at once, without a question: the exit work that needs no answer (PX.CFG and
 // the open project saved when their options say so, a failure told on stderr; the windows and
-// their swap files closed), then the exit handling with status. A terminating signal and a
-// lost display end the program through here.
+// their swap files closed, their session kept for the next start), then the exit handling
+// with status. A terminating signal and a lost display end the program through here.
 [[noreturn]] void gEndPrgNow(int status);
 
 // The program: start-up, the main loop and the orderly end. Returns the exit status.
