@@ -669,6 +669,7 @@ TEST(WindowProgramTest, NoSwapFileIsLeftWhenTheProgramEnds)
         unsetenv("TMPDIR");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(filesIn(swap.path), 0);
+    EXPECT_EQ(access(dir.file("SESSION").c_str(), F_OK), -1) << "nor the session they were in";
 }
 
 }  // namespace

@@ -306,6 +306,10 @@ void checkWinSession()
 {
     if (!sessionPa() || gWinNr >= gAntWin || winData[gWinNr].postNr == 0)
         return;
+    if (!sessionVantar && hostInputCount() == sessionInput)
+        return;
+    // The button is read first: its poll may itself bring a press or a release.
+    const bool knapp = gGetMouseBtn() != 0;
     const unsigned long n = hostInputCount();
     if (n != sessionInput) {
         sessionInput = n;
@@ -313,7 +317,7 @@ void checkWinSession()
         sessionTid = hostClock();
         return;
     }
-    if (!sessionVantar || hostClock() - sessionTid < kSessionPaus || gGetMouseBtn() != 0)
+    if (knapp || hostClock() - sessionTid < kSessionPaus)
         return;
     sessionVantar = false;
     gSparaSessionPost();
