@@ -412,8 +412,11 @@ TEST_F(SafeFile, AKilledSaveLeavesTheOldFileAndNothingElse)
     const Bytes gammal = lasHelFil(cfg);
     ASSERT_EQ(gammal.size(), 8418u);
     const ino_t cfgIno = lstatOf(cfg).st_ino;
+    // Without a session the configuration's is the run's only save; the notice that the
+    // pictures cannot be brought back is acknowledged first.
+    skrivHelFil(prog.file("SESSION"), "");
     fore = namnIKatalog(prog.path);
-    skrivHelFil(prog.file("slut.script"), "key esc\nkey enter\n");
+    skrivHelFil(prog.file("slut.script"), "key enter\nkey esc\nkey enter\n");
     EXPECT_EQ(korSh(dodande() + "'" PIXORA_BIN "' --headless --script '" + prog.file("slut.script") +
                     "' --progdir '" + prog.path + "' >/dev/null 2>&1 </dev/null"),
               128 + SIGKILL);
