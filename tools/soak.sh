@@ -2,7 +2,7 @@
 # soak — plays seeded random sessions (tools/monkey.cpp) through the headless program and
 # fails loudly on the first finding: a crash or sanitizer report, an internal error screen
 # (exit status 1), a hang, a descriptor still open at exit (or, every fourth session, leaked
-# memory), a temporary file left behind.
+# memory), a temporary file or the session directory left behind.
 #
 #   tools/soak.sh SEED COMMANDS      play COMMANDS commands, 20000 to a session
 #   tools/soak.sh --replay SCRIPT    play one script the same way, in a fresh directory
@@ -108,9 +108,10 @@ spela() {
     fi
     local kvar
     # The program's own temporaries: a save in progress, a swap file that kept its name, a
-    # screenshot in progress. Whatever else the session saved, in TMPDIR too, the user named.
+    # screenshot in progress, the session directory that only a program that died leaves.
+    # Whatever else the session saved, in TMPDIR too, the user named.
     kvar=$(find "$dir/box" \( -name '.pxsave-*' -o -name 'pixora-swap-*' \
-        -o -name '*.png.??????' \) -print)
+        -o -name '*.png.??????' -o -path "$dir/box/work/SESSION" \) -print)
     if [ -n "$kvar" ]; then fel="$fel${fel:+; }temporary files left: $(echo $kvar)"; fi
     echo "$fel"
 }
