@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -212,9 +213,17 @@ long fileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
+// The session of a program that ended without being asked is there for the next start: its
+// index and window A's record.
+void expectSessionKept(const TempDir& dir) {
+    const std::string s = dir.file("SESSION/session-1/");
+    EXPECT_EQ(fileSize(s + "PX00001.SWP"), 70186) << "window A's record";
+    EXPECT_GT(fileSize(s + "PX.IDX"), 0) << "the index";
+}
+
 // The end by a signal or by the display's end: the exit work that needs no answer is done
-// (PX.CFG written, as the option says), and the exit question of a user who is not there is
-// never waited for.
+// (PX.CFG written, as the option says, the session kept for the next start), and the exit
+// question of a user who is not there is never waited for.
 TEST_F(RealWindow, TerminatingSignalsEndWithoutAskingAndSavePxCfg) {
     TempDir headless;
     const Shot question = runAndShoot("move 554 447\nkey esc\n", headless);
@@ -233,6 +242,10 @@ TEST_F(RealWindow, TerminatingSignalsEndWithoutAskingAndSavePxCfg) {
         ASSERT_TRUE(endsWithin(5000, &status)) << "the program did not end within 5 s";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << std::hex << status;
         EXPECT_EQ(8418, fileSize(cfg)) << "PX.CFG is written on the way out";
+        // Nobody confirmed the end: the window stays for the next start to bring back.
+        expectSessionKept(dir);
+        std::error_code ec;
+        std::filesystem::remove_all(dir.file("SESSION"), ec);
     }
 }
 
@@ -252,6 +265,7 @@ TEST_F(RealWindow, LostDisplayEndsTheProgramAtOnce) {
     ASSERT_TRUE(endsWithin(2000, &status)) << "the program outlived its display";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << std::hex << status;
     EXPECT_EQ(8418, fileSize(cfg)) << "the exit work that needs no display was done";
+    expectSessionKept(dir);
 }
 
 // Shift with the top row's 4 types "$" on the US layout of the X server: in the main screen it

@@ -191,12 +191,17 @@ void satAlder(const std::string& path, long sekunder)
 
 int klarRor = -1;  // the child's end of the pipe that says the script has been played
 
+// The end hook of the child: it says so, then waits; a signal that comes is looked at as a
+// poll of the program would.
 void vantaPaDoden()
 {
     const char c = 'k';
     if (write(klarRor, &c, 1) != 1)
         _exit(98);
-    for (;;) pause();
+    for (;;) {
+        pause();
+        hostKbhit();
+    }
 }
 
 // The real program in a child process on program directory dir (also its start directory).
@@ -232,13 +237,17 @@ struct Doende {
         close(ror[0]);
         return klar;
     }
-    void doda()
+    void doda() { avsluta(SIGKILL); }
+    // Sends sig and returns the wait status of the end it brings.
+    int avsluta(int sig)
     {
+        int status = 0;
         if (pid <= 0)
-            return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+            return status;
+        kill(pid, sig);
+        waitpid(pid, &status, 0);
         pid = -1;
+        return status;
     }
 };
 
@@ -430,6 +439,25 @@ TEST_F(SessionProgram, TwoProgramsOnOneDirectoryKeepSeparateSessions)
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(sammaFonster(bild("a.png"), bild("d.png")));
     EXPECT_FALSE(fs::exists(sessioner(dir.path)));
+}
+
+// A terminating signal ends the program without a question, and nobody confirmed that end:
+// the pictures stay, as after a kill.
+TEST_F(SessionProgram, SignalEndKeepsThePicturesForTheNextStart)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        Doende d;
+        ASSERT_TRUE(d.starta(dir.path, vanster(4) + fylldRekt(2, 2, 12, 12) + "screenshot " +
+                                           fil("a.png") + "\ntick 20\n"));
+        const int status = d.avsluta(sig);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << std::hex << status;
+        EXPECT_FALSE(last(session(dir.path, 1)));
+        const RunResult r = starta("key enter\n" + kBort + "screenshot " + fil("e.png") + "\n");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(sammaFonster(bild("a.png"), bild("e.png")));
+        EXPECT_FALSE(fs::exists(sessioner(dir.path)));
+    }
 }
 
 // [SECTION] Left-overs at start

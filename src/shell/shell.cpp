@@ -597,7 +597,7 @@ void setMenyNr(int n) {
 }
 
 // A signal or a lost display leaves nobody to answer: every save is tried once and a failure
-// goes to stderr. The windows' swap files go with the windows.
+// goes to stderr. The windows' swap files are closed; their session stays for the next start.
 void gEndPrgNow(int status) {
     if (gOptions.autoSaveCfg && gSaveSlutConfigTyst() != 0)
         std::fprintf(stderr, "pixora: the settings could not be saved in %s\n", gCfgPath);
