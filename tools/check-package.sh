@@ -57,9 +57,11 @@ printf 'key enter\nkey esc\nkey enter\n' > "$tmp/start.script"
 [ -s "$tmp/prog/PX.CFG" ] || fail "the installed program wrote no PX.CFG"
 # Without --progdir the unpacked tree is an installation under another prefix: the first start
 # reads the packaged default without a notice, so Esc and Enter are the question and
-# "Avsluta", which writes the user's PX.CFG.
+# "Avsluta", which writes the user's PX.CFG. Its session was in the user's state directory,
+# and the clean end removed it.
 printf 'key esc\nkey enter\n' > "$tmp/first.script"
-(cd "$tmp" && XDG_CONFIG_HOME="$tmp/config" "$root/usr/bin/pixora" --headless \
-    --script first.script) >/dev/null || fail "the installed program's first start failed"
+(cd "$tmp" && XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" "$root/usr/bin/pixora" \
+    --headless --script first.script) >/dev/null || fail "the installed program's first start failed"
 [ -s "$tmp/config/pixora/PX.CFG" ] || fail "the first start was not silent"
+[ -d "$tmp/state" ] && [ ! -e "$tmp/state/pixora" ] || fail "the clean end left its session"
 echo "check-package: $deb is fine"
