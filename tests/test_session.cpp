@@ -191,15 +191,20 @@ void satAlder(const std::string& path, long sekunder)
 
 int klarRor = -1;  // the child's end of the pipe that says the script has been played
 
-// The end hook of the child: it says so, then waits; a signal that comes is looked at as a
-// poll of the program would.
+// The end hook of the child: it says so, then waits; a terminating signal is looked at as a
+// poll of the program would. The signals are blocked until the wait has begun, so one sent the
+// moment the parent hears from the child is not missed.
 void vantaPaDoden()
 {
+    sigset_t stoppa, fore;
+    sigemptyset(&stoppa);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stoppa, sig);
+    sigprocmask(SIG_BLOCK, &stoppa, &fore);
     const char c = 'k';
     if (write(klarRor, &c, 1) != 1)
         _exit(98);
     for (;;) {
-        pause();
+        sigsuspend(&fore);
         hostKbhit();
     }
 }
