@@ -492,7 +492,7 @@ TEST_F(PxconvPackTest, InfoNamesEachKindAndItsKeyFields)
     const KorStruct b = kor("info Boll.img saknas.img Himmel.rgb");
     EXPECT_EQ(b.status, 1);
     EXPECT_NE(b.ut.find("Himmel.rgb: RGB"), std::string::npos);
-    EXPECT_EQ(b.fel, "pxconv: saknas.img: cannot be opened\n");
+    EXPECT_EQ(b.fel, "saknas.img: no such file (506)\n");
 }
 
 // ==== Refusals and bad arguments
@@ -538,8 +538,9 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         const char* ut;          // a file that must not be left behind
         const char* grund = "";  // the reason given, where the test pins it
     } fall[] = {
-        {"convert kort.bmp x.img", "kort.bmp", "x.img", "BMP refused: 512 pixel data short"},
-        {"convert b24.bmp x.img", "b24.bmp", "x.img", "BMP refused: 509 24 bits per pixel"},
+        {"convert kort.bmp x.img", "kort.bmp", "x.img", "the BMP's pixel data is short (512)"},
+        {"convert b24.bmp x.img", "b24.bmp", "x.img",
+         "a BMP of 24 bits per pixel; only 1, 4 and 8 are read (509)"},
         {"convert kort.img x.bmp --palette bild.bmp", "kort.img", "x.bmp"},
         {"convert bred.img x.png", "bred.img", "x.png"},
         {"convert typ5.pxb x.img", "typ5.pxb", "x.img"},
@@ -547,8 +548,8 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         {"convert p17.pal x.rgb", "p17.pal", "x.rgb"},
         {"convert kort.rgb x.pal", "kort.rgb", "x.pal"},
         {"convert Boll.img x.bmp --palette kort.rgb", "kort.rgb", "x.bmp"},
-        {"convert kort.png x.img", "kort.png", "x.img", "PNG refused: 528 damaged PNG data"},
-        {"convert manga.png x.img", "manga.png", "x.img", "PNG refused: 530 more than 256 colours"},
+        {"convert kort.png x.img", "kort.png", "x.img", "damaged PNG data (528)"},
+        {"convert manga.png x.img", "manga.png", "x.img", "more than 256 colours (530)"},
         {"convert okand.dat x.img", "okand.dat", "x.img"},
         {"convert saknas.bmp x.img", "saknas.bmp", "x.img"},
         {"convert o.px x.img", "o.px", "x.img"},
@@ -559,7 +560,7 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         {"info bad.krt", "bad.krt", ""},
         {"info kort.cfg", "kort.cfg", ""},
         {"info KORT.PRJ", "KORT.PRJ", ""},
-        {"info kort.bmp", "kort.bmp", "", "BMP refused: 512 pixel data short"},
+        {"info kort.bmp", "kort.bmp", "", "the BMP's pixel data is short (512)"},
         {"pack y.px Boll.img farg.pal", "farg.pal", "y.px"},
         {"pack y.px kort.img", "kort.img", "y.px"},
         {"pack y.px bild.bmp", "bild.bmp", "y.px"},
@@ -574,11 +575,11 @@ TEST_F(PxconvPackTest, DamagedInputsAreRefusedWithStatusOne)
         SCOPED_TRACE(f.args);
         const KorStruct k = kor(f.args);
         EXPECT_EQ(k.status, 1) << k.fel;
-        EXPECT_EQ(k.fel.compare(0, 9 + strlen(f.fil), std::string("pxconv: ") + f.fil + ":"), 0)
+        EXPECT_EQ(k.fel.compare(0, 1 + strlen(f.fil), std::string(f.fil) + ":"), 0)
             << k.fel;
         EXPECT_EQ(antalRader(k.fel), 1) << k.fel;
         if (f.grund[0] != '\0') {
-            EXPECT_EQ(k.fel, std::string("pxconv: ") + f.fil + ": " + f.grund + "\n");
+            EXPECT_EQ(k.fel, std::string(f.fil) + ": " + f.grund + "\n");
         }
         if (f.ut[0] != '\0') {
             EXPECT_FALSE(fs::exists(fil(f.ut)));
@@ -636,7 +637,7 @@ TEST_F(PxconvPackTest, BadArgumentsGiveStatusTwo)
     const KorStruct h = kor("--help");
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.fel, "");
-    for (const char* ord : {"info FILE", "convert IN OUT", "pack OUT.PX", "unpack IN.PX", "--to", "--version",
+    for (const char* ord : {"info [--json] FILE", "convert IN OUT", "pack OUT.PX", "unpack IN.PX", "--to", "--version",
                             "--scan", "--no-header", "--dialect", "--palette", "--types",
                             "pxbraw", "Exit status"})
         EXPECT_NE(h.ut.find(ord), std::string::npos) << ord;
@@ -655,7 +656,7 @@ TEST_F(PxconvPackTest, InputsAreRegularFilesOrStandardInput)
         SCOPED_TRACE(args);
         const KorStruct k = kor(args);
         EXPECT_EQ(k.status, 1);
-        EXPECT_EQ(k.fel, "pxconv: ror: is not a regular file (standard input is given as -)\n");
+        EXPECT_EQ(k.fel, "ror: is not a regular file (standard input is given as -)\n");
     }
     EXPECT_FALSE(fs::exists(fil("x.img")) || fs::exists(fil("x.bmp")) || fs::exists(fil("y.px")) ||
                  fs::exists(fil("u")));
@@ -701,7 +702,7 @@ TEST_F(PxconvPackTest, OutputsThatAreNotRegularFilesAreWrittenStraightInto)
     k = kor("pack - Boll.img Himmel.rgb");
     EXPECT_EQ(k.status, 0) << k.fel;
     EXPECT_EQ(k.ut, lasFil(fil("o.px")));
-    EXPECT_EQ(k.fel, "pxconv: -: note: not a regular file: the info file is not written\n");
+    EXPECT_EQ(k.fel, "-: note: not a regular file: the info file is not written\n");
     EXPECT_EQ(filer(), fore);
 
     if (geteuid() == 0) {
@@ -722,7 +723,7 @@ TEST_F(PxconvPackTest, UnpackLeavesTheFilesThereAsTheyWere)
     skrivFil(fil("ut/001.img"), "another of the user's pictures");
     const KorStruct k = kor("unpack o.px ut --types img,img,pxbraw,rgb");
     EXPECT_EQ(k.status, 1);
-    EXPECT_EQ(k.fel.compare(0, 27, "pxconv: o.px: entry 1 is no"), 0) << k.fel;
+    EXPECT_EQ(k.fel.compare(0, 19, "o.px: entry 1 is no"), 0) << k.fel;
     EXPECT_EQ(lasFil(fil("ut/000.img")), "the user's own picture");
     EXPECT_EQ(lasFil(fil("ut/001.img")), "another of the user's pictures");
     EXPECT_EQ(fs::directory_iterator(fil("ut")) == fs::directory_iterator(), false);
@@ -751,8 +752,8 @@ TEST_F(PxconvPackTest, PackOnAFullDiskReplacesNeitherFile)
         const std::vector<std::string> fore = filer();
         const KorStruct k = kor("pack UT.px" + objekt, "", grans);
         EXPECT_EQ(k.status, 1);
-        EXPECT_EQ(k.fel, "pxconv: UT.px: the PX file or its info file cannot be written (the disk "
-                         "is full?); neither was replaced\n");
+        EXPECT_EQ(k.fel, "UT.px: the PX file or its info file cannot be written (the disk may be "
+                         "full); neither was replaced (1704)\n");
         EXPECT_EQ(lasFil(fil("UT.px")), "the old container");
         EXPECT_EQ(lasFil(fil("UT.TXT")), "the old info file");
         EXPECT_EQ(filer(), fore);
