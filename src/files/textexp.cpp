@@ -82,6 +82,8 @@ int skrivBytes(FILE* f, int typ, const char* name, const uint8_t* data, unsigned
 
 // ==== [SECTION] Palette bodies: skrivFarger
 
+// fore 0: the text before the entries has been written already, and the file is to compile:
+// a C entry gets the braces of its row.
 int skrivFarger(FILE* f, int typ, const char* name, int fore = 1)
 {
     bool ok = true;
@@ -100,8 +102,9 @@ int skrivFarger(FILE* f, int typ, const char* name, int fore = 1)
     static const char* const post[TXT_DIALEKTER] = {
         "  %02u,%02u,%02u", "  0x%02X,0x%02X,0x%02X", "  ($%02X,$%02X,$%02X)",
         "  DB 0%02Xh,0%02Xh,0%02Xh"};
+    const char* format = !fore && typ == TXT_C ? "  {0x%02X,0x%02X,0x%02X}" : post[typ];
     for (unsigned i = 0; ok && i < kAntColors; i++) {
-        ok = fprintf(f, post[typ], gPal[i].r, gPal[i].g, gPal[i].b) >= 0;
+        ok = fprintf(f, format, gPal[i].r, gPal[i].g, gPal[i].b) >= 0;
         if (ok && typ != TXT_ASSEMBLER && i + 1 < kAntColors)
             ok = fputc(',', f) != EOF;
         if (ok)

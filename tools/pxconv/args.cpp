@@ -70,16 +70,21 @@ long talInom(const char* s, long lo, long hi)
     return *slut == '\0' && v >= lo && v <= hi ? v : -1;
 }
 
-// The option of another command that arg abbreviates, for the message; none.
-const char* annatKommando(const char* arg)
+// The option of another command that arg abbreviates, when it abbreviates none of the
+// command bit's own, for the message; none.
+const char* annatKommando(const char* arg, int bit)
 {
     const std::string namn = optNamn(arg);
-    if (namn.compare(0, 2, "--") != 0)
+    if (namn.compare(0, 2, "--") != 0 || namn.size() == 2)
         return nullptr;
+    const char* annat = nullptr;
     for (const optStruct& o : optTabell)
-        if (namn.size() > 2 && strncmp(o.opt.name, namn.c_str() + 2, namn.size() - 2) == 0)
-            return o.opt.name;
-    return nullptr;
+        if (strncmp(o.opt.name, namn.c_str() + 2, namn.size() - 2) == 0) {
+            if (o.kommandon & bit)
+                return nullptr;
+            annat = annat != nullptr ? annat : o.opt.name;
+        }
+    return annat;
 }
 
 }  // namespace
@@ -123,7 +128,7 @@ int lasArg(int argc, char** argv, const char* cmd, argStruct* a)
                 for (const optStruct& o : optTabell)
                     if (optopt != 0 && o.opt.val == optopt)
                         return felArg("%s: --%s takes no value", cmd, o.opt.name);
-                const char* annat = annatKommando(argv[optind - 1]);
+                const char* annat = annatKommando(argv[optind - 1], bit);
                 if (annat != nullptr)
                     return felArg("%s: --%s does not apply here", cmd, annat);
                 return felArg("%s: unknown or ambiguous option %s", cmd,
