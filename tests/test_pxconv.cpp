@@ -1281,4 +1281,116 @@ TEST_F(PxconvPackTest, CompilableChangesOnlyWhatTheCompilerNeeds)
                     "x}y.pas: RGB-Text, Pascal, ready to compile, named \"x)y\"\n");
 }
 
+
+// ==== Palettes of other programs
+
+// A hex list of the first n test colours, as the program writes 6-bit components in 8 bits.
+Bytes hexLista(int n)
+{
+    Bytes b;
+    for (int i = 0; i < n; i++) {
+        char rad[8];
+        snprintf(rad, sizeof rad, "%02x%02x%02x\n", 4 * komp(i, 0) + komp(i, 0) % 4,
+                 4 * komp(i, 1) + komp(i, 1) % 4, 4 * komp(i, 2) + komp(i, 2) % 4);
+        b += rad;
+    }
+    return b;
+}
+
+// Each of the four formats there and back with PAL, RGB and the text export, colour-exact; a
+// short palette keeps its length through every format and replaces only its own entries of
+// the program's palette.
+TEST_F(PxconvPackTest, OtherProgramsPalettesConvertBothWays)
+{
+    const Bytes rgb = lasFil(fil("Himmel.rgb"));
+    const struct {
+        const char* fil;
+        const char* to;
+        const char* info;
+    } fall[] = {{"p.gpl", "", "GIMP palette"}, {"p.pal", " --to jasc", "JASC palette"},
+                {"p.act", "", "Adobe colour table"}, {"p.hex", "", "hex list"}};
+    for (const auto& f : fall) {
+        SCOPED_TRACE(f.fil);
+        korOk(std::string("convert Himmel.rgb ") + f.fil + f.to);
+        fs::remove(fil("back.rgb"));
+        korOk(std::string("convert ") + f.fil + " back.rgb");
+        EXPECT_EQ(lasFil(fil("back.rgb")), rgb);
+        korOk(std::string("convert ") + f.fil + " back.c");
+        EXPECT_EQ(textVarden(lasFil(fil("back.c"))), farger());
+        korOk(std::string("convert ") + f.fil + " back.pal");
+        korOk("convert back.pal back.rgb");
+        EXPECT_EQ(lasFil(fil("back.rgb")), rgb);
+        const KorStruct i = kor(std::string("info ") + f.fil);
+        EXPECT_EQ(i.ut, std::string(f.fil) + ": " + f.info + ", 256 colours\n");
+    }
+    EXPECT_EQ(lasFil(fil("p.hex")), hexLista(256));
+    Bytes act;
+    for (char c : farger()) act += (char)(4 * c + c % 4);
+    EXPECT_EQ(lasFil(fil("p.act")), act);
+
+    // Sixteen colours through every format and back to the same hex list.
+    skrivFil(fil("h16.hex"), hexLista(16));
+    korOk("convert h16.hex o.gpl");
+    korOk("convert o.gpl o.pal --to jasc");
+    korOk("convert o.pal o.act");
+    EXPECT_EQ(lasFil(fil("o.act")).size(), 772u) << "a short colour table has its count";
+    korOk("convert o.act o.hex");
+    EXPECT_EQ(lasFil(fil("o.hex")), hexLista(16));
+    EXPECT_EQ(kor("info --json o.gpl").ut, R"({"file":"o.gpl","kind":"gpl","colours":16})" "\n");
+    // Only its own entries replace the program's: the rest are the start palette's.
+    skrivFil(fil("h2.hex"), hexLista(2));
+    korOk("convert h16.hex x16.rgb");
+    korOk("convert h2.hex x2.rgb");
+    const Bytes x16 = lasFil(fil("x16.rgb")), x2 = lasFil(fil("x2.rgb"));
+    EXPECT_EQ(x16.substr(7, 48), farger().substr(0, 48));
+    EXPECT_EQ(x2.substr(7, 6), farger().substr(0, 6));
+    EXPECT_EQ(x16.substr(7 + 48), x2.substr(7 + 48));
+    EXPECT_NE(x16.substr(7 + 6, 42), x2.substr(7 + 6, 42));
+
+    // A batch names JASC palettes .pal; the program's own PAL files keep their kind.
+    korOk("convert --to jasc --out-dir j Himmel.rgb p.gpl");
+    EXPECT_EQ(kor("info j/Himmel.pal j/p.pal back.pal").ut,
+              "j/Himmel.pal: JASC palette, 256 colours\nj/p.pal: JASC palette, 256 colours\n"
+              "back.pal: PAL, 256 colours, 1 colour block (16 colours), current block 0, "
+              "background colour 0\n");
+}
+
+// Files that their formats do not allow are refused with the program's message, nothing
+// written; more than 256 colours are cut to the first 256, with a note.
+TEST_F(PxconvPackTest, OtherProgramsPalettesAreRefusedOrCut)
+{
+    skrivFil(fil("rad1.gpl"), "GIMP Palet\n1 2 3\n");
+    skrivFil(fil("stor.gpl"), "GIMP Palette\nName: x\n#\n1 2 3\n4 5 256\n");
+    skrivFil(fil("kort.act"), Bytes(700, '\x10'));
+    skrivFil(fil("fel.hex"), "00ff00\n12345\n");
+    skrivFil(fil("jasc.pal"), "JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n");
+    const struct {
+        const char* fil;
+        const char* fel;
+    } fall[] = {
+        {"rad1.gpl", "rad1.gpl: not a GIMP palette: its first line is not \"GIMP Palette\" (540)\n"},
+        {"stor.gpl", "stor.gpl: a colour line is not three numbers from 0 to 255 (542)\n"},
+        {"kort.act", "kort.act: the file ends before all its colours (517)\n"},
+        {"fel.hex", "fel.hex: a line is not a colour written rrggbb (543)\n"},
+        {"jasc.pal", "jasc.pal: the file ends before all its colours (517)\n"},
+    };
+    for (const auto& f : fall) {
+        SCOPED_TRACE(f.fil);
+        const KorStruct k = kor(std::string("convert ") + f.fil + " x.rgb");
+        EXPECT_EQ(k.status, 1);
+        EXPECT_EQ(k.fel, f.fel);
+        EXPECT_FALSE(fs::exists(fil("x.rgb")));
+        EXPECT_EQ(kor(std::string("info ") + f.fil).fel, f.fel);
+    }
+    std::string manga = "GIMP Palette\n";
+    for (int i = 0; i < 300; i++)
+        manga += std::to_string(i % 256) + " " + std::to_string(255 - i % 256) + " 9 Index\n";
+    skrivFil(fil("manga.gpl"), manga);
+    const KorStruct k = kor("convert manga.gpl x.gpl");
+    EXPECT_EQ(k.status, 0);
+    EXPECT_EQ(k.fel, "manga.gpl: note: 300 colours; the first 256 are taken\n");
+    EXPECT_EQ(antalRader(lasFil(fil("x.gpl"))), 4 + 256);
+    EXPECT_EQ(kor("info manga.gpl").ut, "manga.gpl: GIMP palette, 300 colours (the first 256 are read)\n");
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 #include "pxconv.h"
 
 const char* const utNamn[UT_ANT] = {"img", "pxb", "bmp", "png", "imgtext", "pxbtext",
-                                    "rgbtext", "pal", "rgb"};
+                                    "rgbtext", "pal", "rgb", "gpl", "jasc", "act", "hex"};
 const char* const dialektNamn[4] = {"text", "c", "pascal", "asm"};
 
 namespace {
@@ -141,7 +141,7 @@ int lasArg(int argc, char** argv, const char* cmd, argStruct* a)
                 a->to = hittaNamn(optarg, utNamn, UT_ANT);
                 if (a->to < 0)
                     return felArg("--to %s: not one of img pxb bmp png imgtext pxbtext rgbtext "
-                                  "pal rgb", optarg);
+                                  "pal rgb gpl jasc act hex", optarg);
                 break;
             case OPT_SCAN:
                 a->scan = (int)talInom(optarg, 0, 3);

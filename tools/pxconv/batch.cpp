@@ -25,7 +25,8 @@ namespace {
 // The extension of the outputs of format fmt.
 const char* utExt(int fmt, int dialekt)
 {
-    static const char* const ext[UT_ANT] = {"img", "pxb", "bmp", "png", "", "", "", "pal", "rgb"};
+    static const char* const ext[UT_ANT] = {"img", "pxb", "bmp", "png", "", "", "", "pal", "rgb",
+                                            "gpl", "pal", "act", "hex"};
     static const char* const textExt[4] = {"txt", "c", "pas", "asm"};
     return fmt >= UT_IMGTEXT && fmt <= UT_RGBTEXT ? textExt[dialekt] : ext[fmt];
 }

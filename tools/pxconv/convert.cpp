@@ -9,6 +9,7 @@
 #include "edit/ritkmd.h"
 #include "files/bmp.h"
 #include "files/disk.h"
+#include "files/palfmt.h"
 #include "files/png.h"
 #include "files/textexp.h"
 #include "pxconv.h"
@@ -25,6 +26,9 @@ int extFormat(const std::string& ext)
     if (ext == "png") return UT_PNG;
     if (ext == "pal") return UT_PAL;
     if (ext == "rgb") return UT_RGB;
+    if (ext == "gpl") return UT_GPL;
+    if (ext == "act") return UT_ACT;
+    if (ext == "hex") return UT_HEX;
     return -1;
 }
 
@@ -66,7 +70,9 @@ int sparaUt(const argStruct& a, const char* ut, int fmt)
         }
         case UT_RGBTEXT: fel = saveRGBTxt(); break;
         case UT_PAL: fel = gSavePAL(ut); break;
-        default: fel = gSaveRGB(ut); break;
+        case UT_RGB: fel = gSaveRGB(ut); break;
+        // As many colours as the palette read holds.
+        default: fel = gSavePalFmt(PALFMT_GPL + (fmt - UT_GPL), ut, palettAnt); break;
     }
     if (fel == 1)
         return vagra(ut, 513, "cannot be created");
@@ -108,13 +114,13 @@ int konverteraFil(const argStruct& a, const char* in, const char* ut, int fmt)
 {
     const bool batch = fmt >= 0;
     const int typ = lasFilTyp(in);
-    const bool palettIn = typ == FIL_PAL || typ == FIL_RGB;
+    const bool palettIn = arPalett(typ);
     const bool bildIn = typ == FIL_IMG || typ == FIL_PXB || typ == FIL_BMP || typ == FIL_PNG;
     if (!kanLasas(typ))
         return vagraIn(in, typ);
     if (!palettIn && !bildIn)
-        return vagra(in, 0, "is %s; convert reads IMG, PXB, BMP, PNG, PAL and RGB",
-                     filTypMed[typ]);
+        return vagra(in, 0, "is %s; convert reads pictures (IMG, PXB, BMP, PNG) and palettes "
+                            "(PAL, RGB, GPL, JASC, ACT, HEX)", filTypMed[typ]);
     if (!batch) {
         fmt = utFormat(a, ut, palettIn);
         if (fmt < 0)
@@ -164,7 +170,7 @@ int kmdConvert(const argStruct& a)
     // With --to, an OUT named for another format is more likely a second input than the
     // output: two pictures to convert, whose second one would be overwritten.
     const int extFmt = extFormat(filExt(ut));
-    if (a.to >= 0 && extFmt >= 0 && extFmt != a.to)
+    if (a.to >= 0 && extFmt >= 0 && extFmt != a.to && !(a.to == UT_JASC && extFmt == UT_PAL))
         return felArg("convert %s %s --to %s would write %s under the extension of %s; to "
                       "convert both files give --out-dir", in, ut, utNamn[a.to], utNamn[a.to],
                       utNamn[extFmt]);

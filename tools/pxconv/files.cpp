@@ -23,6 +23,7 @@
 #include "files/disk.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
+#include "files/palfmt.h"
 #include "files/png.h"
 #include "files/safefile.h"
 #include "host/host.h"
@@ -39,6 +40,7 @@
 
 int vardStartad = 0;
 pngLasStruct pngLas;
+int palettAnt = 256;
 
 namespace {
 
@@ -125,17 +127,34 @@ void stoppaVard()
 const char* const filTypNamn[FIL_ANT] = {"missing file", "directory", "named pipe or device",
                                          "unknown file", "IMG", "PXB", "PAL", "RGB",
                                          "PX container", "project", "box file", "configuration",
-                                         "BMP", "PNG", "text file"};
+                                         "BMP", "PNG", "text file", "GIMP palette",
+                                         "JASC palette", "Adobe colour table", "hex list"};
 const char* const filTypMed[FIL_ANT] = {"missing", "a directory", "a named pipe or device",
                                         "an unknown file", "an IMG file", "a PXB file",
                                         "a PAL file", "an RGB file", "a PX container",
                                         "a project", "a box file", "a configuration", "a BMP",
-                                        "a PNG", "a text file"};
+                                        "a PNG", "a text file", "a GIMP palette",
+                                        "a JASC palette", "an Adobe colour table",
+                                        "a hex list"};
 const char* const filTypKod[FIL_ANT] = {"missing", "directory", "special", "unknown", "img",
                                         "pxb", "pal", "rgb", "px", "project", "box",
-                                        "configuration", "bmp", "png", "text"};
+                                        "configuration", "bmp", "png", "text", "gpl", "jasc",
+                                        "act", "hex"};
 
 bool kanLasas(int typ) { return typ != FIL_SAKNAS && typ != FIL_KATALOG && typ != FIL_SPECIELL; }
+
+bool arPalett(int typ) { return typ == FIL_PAL || typ == FIL_RGB || palFmtAv(typ) != PALFMT_INGET; }
+
+int palFmtAv(int typ)
+{
+    switch (typ) {
+        case FIL_GPL: return PALFMT_GPL;
+        case FIL_JASC: return PALFMT_JASC;
+        case FIL_ACT: return PALFMT_ACT;
+        case FIL_HEX: return PALFMT_HEX;
+        default: return PALFMT_INGET;
+    }
+}
 
 int vagraIn(const char* path, int typ)
 {
@@ -221,6 +240,15 @@ int lasFilTyp(const char* path)
     }
     if (n >= 8 && memcmp(b, pngSig, 8) == 0)
         return FIL_PNG;
+    // Before the two-letter magics: an Adobe colour table has no magic, and its first colour
+    // may spell "BM" or "PX".
+    switch (gPalFmtFil(path)) {
+        case PALFMT_GPL: return FIL_GPL;
+        case PALFMT_JASC: return FIL_JASC;
+        case PALFMT_ACT: return FIL_ACT;
+        case PALFMT_HEX: return FIL_HEX;
+        default: break;
+    }
     if (n >= 2 && b[0] == 'B' && b[1] == 'M')
         return FIL_BMP;
     if (n >= 2 && b[0] == 'P' && b[1] == 'X')
@@ -374,6 +402,15 @@ const char* importFelText(int nr)
         case 529: return "an interlaced PNG larger than 255x255 pixels";
         case 530: return "more than 256 colours";
         case 531: return "larger than 32767x32767 pixels or 16 MB";
+        case 517: return "the file ends before all its colours";
+        case PALFMT_EJ_GPL: return "not a GIMP palette: its first line is not \"GIMP Palette\"";
+        case PALFMT_EJ_JASC:
+            return "not a JASC palette: its first lines are not \"JASC-PAL\" and \"0100\"";
+        case PALFMT_FEL_FARG: return "a colour line is not three numbers from 0 to 255";
+        case PALFMT_FEL_HEX: return "a line is not a colour written rrggbb";
+        case PALFMT_EJ_ACT: return "an Adobe colour table is 768 or 772 bytes long";
+        case PALFMT_FEL_ANTAL: return "the number of colours it gives is 0, not a number or too large";
+        case PALFMT_INGA_FARGER: return "holds no colour";
         default: return "refused";
     }
 }
@@ -424,6 +461,7 @@ int laddaBild(const char* path, int typ)
 int laddaPalett(const char* path, int typ)
 {
     int nr = 0, fel = 0;
+    palettAnt = 256;
     switch (typ) {
         case FIL_PAL: fel = gLoadPAL(path); break;
         case FIL_RGB: fel = gLoadRGB(path); break;
@@ -435,13 +473,31 @@ int laddaPalett(const char* path, int typ)
             gRestoreClip();
             return fel;
         }
+        case FIL_GPL:
+        case FIL_JASC:
+        case FIL_ACT:
+        case FIL_HEX: {
+            int ant = 0;
+            fel = gLoadPalFmt(palFmtAv(typ), path, &ant);
+            if (fel != 0)
+                return vagra(path, fel, "%s", importFelText(fel));
+            if (ant > 256)
+                notis(path, "%d colours; the first 256 are taken", ant);
+            palettAnt = ant < 256 ? ant : 256;
+            return 0;
+        }
         default:
-            return kanLasas(typ) ? vagra(path, 0, "is %s, not a palette (PAL, RGB, BMP or PNG)",
+            return kanLasas(typ) ? vagra(path, 0, "is %s, not a palette (PAL, RGB, GPL, JASC, ACT, "
+                                                  "HEX, BMP or PNG)",
                                          filTypMed[typ])
                                  : vagraIn(path, typ);
     }
-    if (fel == 0)
+    if (fel == 0) {
+        uint8_t h[7];
+        if (lasBytes(path, 0, h, sizeof h) && lasWord(h + 5) >= 1 && lasWord(h + 5) <= 256)
+            palettAnt = (int)lasWord(h + 5);
         return 0;
+    }
     const std::string text = laddFelText(typ, fel, &nr);
     return vagra(path, nr, "%s", text.c_str());
 }

@@ -10,6 +10,7 @@
 
 #include "edit/ritkmd.h"
 #include "files/disk.h"
+#include "files/palfmt.h"
 #include "files/png.h"
 #include "palette/palette.h"
 #include "project/prjhant.h"
@@ -158,6 +159,22 @@ int infoRGB(const char* path, jsonStruct& j)
         return 0;
     }
     printf("%s: RGB, %u colours\n", visa(path).c_str(), lasWord(h + 5));
+    return 0;
+}
+
+// A palette of another program: its colours, of which the first 256 are read.
+int infoPalFmt(const char* path, int typ, jsonStruct& j)
+{
+    int ant = 0;
+    const int fel = gLoadPalFmt(palFmtAv(typ), path, &ant);
+    if (fel != 0)
+        return vagra(path, fel, "%s", importFelText(fel));
+    if (json) {
+        j.tal("colours", ant);
+        return 0;
+    }
+    printf("%s: %s, %d colour%s%s\n", visa(path).c_str(), gPalFmtNamn(palFmtAv(typ)), ant,
+           plural(ant, "", "s"), ant > 256 ? " (the first 256 are read)" : "");
     return 0;
 }
 
@@ -437,6 +454,10 @@ int infoKind(const char* path, int typ, jsonStruct& j)
         case FIL_TEXT: return infoText(path, j);
         case FIL_BMP: return infoBMP(path, j);
         case FIL_PNG: return infoPNG(path, j);
+        case FIL_GPL:
+        case FIL_JASC:
+        case FIL_ACT:
+        case FIL_HEX: return infoPalFmt(path, typ, j);
         default:
             return vagra(path, 0, "not a file of the program (no known magic, and neither a .KRT "
                                   "box nor a .CFG configuration)");

@@ -46,8 +46,9 @@ int vagraDialog();  // the refusal of the step that raised the dialog
 
 // ==== [SECTION] Options (args.cpp)
 
+// The output formats: pictures up to UT_PXBTEXT, then palettes; the text exports between.
 enum { UT_IMG, UT_PXB, UT_BMP, UT_PNG, UT_IMGTEXT, UT_PXBTEXT, UT_RGBTEXT, UT_PAL, UT_RGB,
-       UT_ANT };
+       UT_GPL, UT_JASC, UT_ACT, UT_HEX, UT_ANT };
 extern const char* const utNamn[UT_ANT];
 extern const char* const dialektNamn[4];
 
@@ -89,17 +90,24 @@ extern pngLasStruct pngLas;
 // ==== [SECTION] Files (files.cpp)
 
 enum { FIL_SAKNAS, FIL_KATALOG, FIL_SPECIELL, FIL_OKAND, FIL_IMG, FIL_PXB, FIL_PAL, FIL_RGB,
-       FIL_PX, FIL_PRJ, FIL_KRT, FIL_CFG, FIL_BMP, FIL_PNG, FIL_TEXT, FIL_ANT };
+       FIL_PX, FIL_PRJ, FIL_KRT, FIL_CFG, FIL_BMP, FIL_PNG, FIL_TEXT, FIL_GPL, FIL_JASC,
+       FIL_ACT, FIL_HEX, FIL_ANT };
 extern const char* const filTypNamn[FIL_ANT];  // for a person: "PX container"
 extern const char* const filTypMed[FIL_ANT];   // with its article: "a PX container"
 extern const char* const filTypKod[FIL_ANT];   // for a script: "px"
 
 // What a file is by its first bytes; without a magic by its extension (.KRT box, .CFG
-// configuration) or, for the configuration, by its length. FIL_SAKNAS, FIL_KATALOG and
-// FIL_SPECIELL for an input that cannot be read (vagraIn says why).
+// configuration, the other programs' palettes .gpl, .act, .hex) or, for the configuration,
+// by its length. FIL_SAKNAS, FIL_KATALOG and FIL_SPECIELL for an input that cannot be read
+// (vagraIn says why).
 int lasFilTyp(const char* path);
 int vagraIn(const char* path, int typ);
 bool kanLasas(int typ);  // not one of those three
+bool arPalett(int typ);  // PAL, RGB or another program's palette
+int palFmtAv(int typ);   // the PALFMT_ format of another program's palette, PALFMT_INGET
+// The colours the palette read last holds (1..256): what another program's palette format
+// writes.
+extern int palettAnt;
 
 long filLangd(const char* path);   // -1 when it cannot be opened
 const char* filNamn(const char* path);  // the part after the last "/"
@@ -125,14 +133,16 @@ int raknaFarger();
 // Why a loader of the program refused a file (its result fel), in words, and the number of
 // the message the program shows for it.
 std::string laddFelText(int typ, int fel, int* nr);
-// Why the BMP or PNG import refused a file (the number of its message), in words.
+// Why the BMP or PNG import or the reader of another program's palette refused a file (the
+// number of its message), in words.
 const char* importFelText(int nr);
 // The program's BMP and PNG imports, the picture becoming the clip: 0, or 1 after the
 // message.
 int laddaBMP(const char* path, int* w, int* h, int* bits);
 int laddaPNG(const char* path, pngInfoStruct* info);
 // A picture (IMG, PXB, BMP, PNG) into the clip, and a BMP's or PNG's colours into the
-// palette; a palette from a PAL (with its blocks), RGB, BMP or PNG. 0, or 1 after the message.
+// palette; a palette from a PAL (with its blocks), RGB, another program's palette, BMP or
+// PNG. 0, or 1 after the message.
 int laddaBild(const char* path, int typ);
 int laddaPalett(const char* path, int typ);
 
