@@ -4,7 +4,7 @@
 # make test     installs what the tests need as well, builds and runs the whole test suite
 # make package  builds the Debian package pixora_<version>_<arch>.deb in build-package/
 # make install  builds and installs under PREFIX (default /usr/local); DESTDIR stages it
-# make bench    measures the program into docs/PERFORMANCE.md
+# make bench    measures the program and pxconv into docs/PERFORMANCE.md
 # make docs     regenerates the user guide's screenshots from their scripts in docs/shots
 # make web      builds the browser version into build-web/ (Emscripten)
 # make web-run  serves it on http://127.0.0.1:8000/
@@ -63,6 +63,7 @@ bench:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory build BENCH=ON
 	@bash tools/measure.sh $(BUILD) docs/PERFORMANCE.md
+	@bash tools/measure-pxconv.sh $(BUILD) docs/PERFORMANCE.md
 
 docs: build
 	@sh tools/make-docs.sh $(BUILD)

@@ -1,6 +1,8 @@
 // Fuzzes the PNG reader: any file either becomes the picture at the top left of the window
 // area with its colours, or is refused with its message and leaves the window's picture, the
-// palette and the display's colours exactly as they were.
+// palette and the display's colours exactly as they were. Each input is read twice: as the
+// program reads it, and as pxconv does (interlaced pictures of any size, pixels less than
+// half opaque as one index).
 #include "fuzz_common.h"
 #include "files/filhant.h"
 #include "files/png.h"
@@ -13,9 +15,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// One read of the file by las (nullptr: the program's import with its dialog), checked.
+void las(const pngLasStruct* val)
 {
-    fuzz::skriv(data, size);
     static uint8_t fonster[kWinSize][kWinSize];
     for (int y = 0; y < kWinSize; y++)
         for (int x = 0; x < kWinSize; x++)
@@ -27,18 +31,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A refusal shows its message, which waits for a key that never comes.
     int r = -1;
-    try {
-        r = loadPNG();
-    } catch (const fuzz::Slut&) {
+    pngInfoStruct info{};
+    if (val != nullptr) {
+        r = gLasPNGFil(fuzz::gFuzzFil, &info, *val);
+    } else {
+        try {
+            r = loadPNG();
+        } catch (const fuzz::Slut&) {
+        }
+        fuzz::krav(r == -1 || r == 0, "a refusal is reported with its message");
     }
-    fuzz::krav(r == -1 || r == 0, "a refusal is reported with its message");
     if (r != 0) {
         for (int y = 0; y < kWinSize; y++)
             fuzz::krav(memcmp(fonster[y], &hostVram[(kWinY1 + y) * kScreenW + kWinX1], kWinSize) == 0,
                        "a refused file leaves the window's picture");
         fuzz::krav(memcmp(pal, gPal, sizeof pal) == 0, "a refused file leaves the palette");
         fuzz::krav(memcmp(dac, hostDac, sizeof dac) == 0, "a refused file leaves the display's colours");
-        return 0;
+        return;
+    }
+    if (val != nullptr) {
+        fuzz::krav(info.antFarger >= 0 && info.antFarger <= 256, "at most 256 entries replaced");
+        fuzz::krav(info.antGenomskinliga >= 0 && info.antGenomskinliga <= kWinSize * kWinSize,
+                   "transparent pixels among those shown");
     }
     // The entries the file replaced are on the display; the others did not move.
     for (int i = 0; i < 256; i++) {
@@ -50,5 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             fuzz::krav(memcmp(hostDac[i], dac[i], 3) == 0, "an old colour stays as it was shown");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::skriv(data, size);
+    las(nullptr);
+    pngLasStruct pxconv;
+    pxconv.allaInterlace = 1;
+    pxconv.bakgrund = (int)(size % 256);
+    las(&pxconv);
     return 0;
 }

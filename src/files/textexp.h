@@ -27,3 +27,9 @@ int saveRGBAssemblerText(FILE* f, const char* name);
 
 // The extension of the current textFil (".TXT", ".C", ".PAS", ".ASM") into dst (5 bytes).
 void setTXTExt(char* dst);
+
+// 1: the savers write a file ready to compile in the C, Pascal and assembler dialects: the
+// heading lines as comments of the language, the array named by a valid identifier made from
+// the file name, "const" in C, a length constant, and UTF-8 for the letters outside ASCII.
+// 0 (the program): every byte as the text formats define them. pxconv's --compilable.
+extern int gTextKompilerbar;
