@@ -1,10 +1,10 @@
 // filhant — the file manager panel: list of the current directory, read once per open into
-// memory and shown through its 45-entry window, scroll bar with thumb drag, paging and arrow
-// repeat, drive buttons, path line, name field and the name check before a file is written.
+// memory and shown through its 45-entry window in the scrolling list of ui/lista, drive
+// buttons, path line, name field and the name check before a file is written.
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk.
-// Calls display/graph, display/mouse, ui/knapp, ui/dialog, shell/ (drives, bits), host/ (clock,
-// keys), files/hostname and the C library's directory functions.
+// Calls display/graph, display/mouse, ui/knapp, ui/lista, ui/dialog, shell/ (drives, bits),
+// host/ (clock, keys), files/hostname and the C library's directory functions.
 #include "files/filhant.h"
 
 #include <dirent.h>
@@ -24,6 +24,7 @@
 #include "shell/misc.h"
 #include "shell/shell.h"
 #include "ui/dialog.h"
+#include "ui/lista.h"
 
 // [SECTION] state and tables
 
@@ -55,26 +56,15 @@ namespace {
 
 // Panel geometry, screen pixels.
 constexpr int kPanelX1 = 37, kPanelY1 = 42, kPanelX2 = 205, kPanelY2 = 239;
-constexpr int kListX1 = 42, kListY1 = 47, kListX2 = 162, kListY2 = 203;
-constexpr int kListHitY1 = 50, kListHitY2 = 200;  // the rows' hit range, exclusive
-constexpr int kRadX = 47, kRadY = 52, kRadSteg = 10;
+constexpr int kListX1 = 42, kListX2 = 162, kRadX = 47, kBarX1 = 167;  // the list's columns
 constexpr int kRadTecken = 14;                    // characters that fit a row
-constexpr int kTrackX1 = 164, kTrackY1 = 63, kTrackX2 = 180, kTrackY2 = 187;
-constexpr int kBarX1 = 167, kBarX2 = 177;
-constexpr int kBarMin = 66, kBarMax = 174, kBarHojd = 10, kBarBotten = 184;
-constexpr float kBarSpann = kBarMax - kBarMin;  // the thumb's travel, 108 pixels
 constexpr int kPathX1 = 42, kPathY1 = 208, kPathX2 = 202, kPathY2 = 215;
 constexpr int kPathTecken = 20;
 constexpr int kRubrikTecken = 36;                 // a message dialog's subject line
 
 constexpr int kDbClickTicks = 5;
-constexpr int kRepeatForst = 10, kRepeatSedan = 2;  // arrow and paging repeat, clock ticks
-
-constexpr int kColRad = 255, kColRadNere = 253;
 
 enum { KEY_ESC = 27 };
-enum { SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_END = 79, SCAN_DOWN = 80,
-       SCAN_PGDN = 81 };
 
 constexpr int kDriveC = 2;   // the host's one tree
 constexpr int INT_ERR_TYP = 51;
@@ -390,8 +380,7 @@ void getAntFiles()
 
 }  // namespace
 
-// [SECTION] drawing: skrivFilnamn, skrivAllFilnamn, countBarPos, ritaScrollBar, satPil,
-// setFilNr, skrivPath, visaFaltText
+// [SECTION] drawing: byggRad, filRad, setFilNr, skrivPath, visaFaltText
 
 namespace {
 
@@ -418,97 +407,28 @@ void byggRad(char* rad, int radLen, const filListaStruct* f)
     std::snprintf(rad, radLen, " %.13s", v);
 }
 
-// Entry nr (an index of the whole listing) in visible row r, in colour col.
-void skrivFilnamn(int r, int nr, int col)
+// The row text of entry nr. The held window follows the list: a row that it does not hold
+// brings the 45 entries from 15 before the top row on, so that the 15 rows shown lie inside
+// it with a margin on both sides where the directory allows.
+void filRad(int nr, char* rad, int radLen)
 {
+    if (nr < filhant.loadNr || nr >= filhant.loadNr + kFilhLista)
+        loadFiles(filhant.topNr - kFilhRader);
     int i = nr - filhant.loadNr;
-    if (r < 0 || r >= kFilhRader || i < 0 || i >= kFilhLista)
+    if (i < 0 || i >= kFilhLista)
         return;
-    char rad[kRadTecken + 1];
-    byggRad(rad, sizeof rad, &filhant.filLista[i]);
-    int y = kRadY + kRadSteg * r;
-    gHideMouse();
-    setfillstyle(SOLID_FILL, 0);
-    bar(kListX1 + 2, y, kListX2 - 2, y + 7);
-    setcolor(col);
-    outtextxy(kRadX, y, rad);
-    gShowMouse();
+    byggRad(rad, radLen < kRadTecken + 1 ? radLen : kRadTecken + 1, &filhant.filLista[i]);
 }
 
-void skrivAllFilnamn(int start)
-{
-    int n = filhant.antFiles < kFilhRader ? filhant.antFiles : kFilhRader;
-    gHideMouse();
-    gSuddaLowDialogInne(kListX1, kListY1, kListX2, kListY2);
-    for (int r = 0; r < n; r++)
-        skrivFilnamn(r, start + r, kColRad);
-    gShowMouse();
-}
+static_assert(kFilhRader == kListaRader);
 
-void countBarPos(int nr)
-{
-    if (filhant.antFiles > kFilhRader) {
-        float q = static_cast<float>(nr) / static_cast<float>(filhant.antFiles - kFilhRader);
-        filhant.barYPos = static_cast<int>(q * kBarSpann + static_cast<float>(kBarMin));
-    } else {
-        filhant.barYPos = kBarMin;
-    }
-}
-
-void ritaScrollBar(int col)
-{
-    gHideMouse();
-    if (col <= 0) {
-        gSuddaLowDialogInne(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
-        gShowMouse();
-        return;
-    }
-    int y1 = filhant.barYPos, y2 = filhant.barYPos + kBarHojd;
-    if (filhant.maxNr == 0) {
-        y1 = kBarMin;
-        y2 = kBarBotten;
-    }
-    setcolor(255);
-    line(kBarX1, y1, kBarX2, y1);
-    line(kBarX1, y1, kBarX1, y2);
-    setcolor(253);
-    line(kBarX2, y1 + 1, kBarX2, y2);
-    line(kBarX1 + 1, y2, kBarX2, y2);
-    setfillstyle(SOLID_FILL, 254);
-    bar(kBarX1 + 1, y1 + 1, kBarX2 - 1, y2 - 1);
-    gShowMouse();
-}
-
-// An arrow is redrawn only when its state changes.
-void satPil(int nr, bool enabled)
-{
-    knappStruct* k = &filhKnapp[nr];
-    if (k->enabled == (enabled ? 1 : 0))
-        return;
-    k->enabled = enabled ? 1 : 0;
-    k->nedtryckt = 0;
-    ritaKnapp(k);
-}
+listaStruct filhLista = {
+    kListX1, kListX2, kRadX, kBarX1, &filhKnapp[FILH_UPP], &filhKnapp[FILH_NER],
+    &filhant.antFiles, &filhant.maxNr, &filhant.topNr, &filhant.barYPos, filRad,
+};
 
 // Every move of the list goes through here; returns the new top row.
-int setFilNr(int nr)
-{
-    if (nr > filhant.maxNr)
-        nr = filhant.maxNr;
-    if (nr < 0)
-        nr = 0;
-    gHideMouse();
-    satPil(FILH_UPP, nr > 0);
-    satPil(FILH_NER, nr < filhant.maxNr);
-    if (nr < filhant.loadNr || nr > filhant.loadNr + 2 * kFilhRader)
-        loadFiles(nr - kFilhRader);
-    skrivAllFilnamn(nr);
-    ritaScrollBar(0);
-    countBarPos(nr);
-    ritaScrollBar(1);
-    gShowMouse();
-    return nr;
-}
+int setFilNr(int nr) { return gSetListaNr(&filhLista, nr); }
 
 void skrivPath()
 {
@@ -594,14 +514,9 @@ void driveKnapp(int drive)
 
 }  // namespace
 
-// [SECTION] input: checkFilnamn, checkScrollbar, incDecFilPil, checkKeyb, editFilhEdit
+// [SECTION] input: taEntry, checkFilnamn, checkKeyb, editFilhEdit
 
 namespace {
-
-bool iListan(int x, int y)
-{
-    return x > kListX1 && x < kListX2 && y > kListHitY1 && y < kListHitY2;
-}
 
 // A taken list entry: a file is chosen (or, during a double click, accepted); a directory
 // is entered.
@@ -627,167 +542,19 @@ void taEntry(int nr)
     filhOldClock = hostClock();
 }
 
-// The row under the pointer is shown pressed while the button is held on it; a release on
-// it takes the entry. The double-click period runs out by clock ticks.
+// A row taken in the list, then the double-click period, which runs out by clock ticks.
 void checkFilnamn()
 {
-    gDoMouseThing();
-    if (gGetMouseBtn() != 0 && iListan(gMx, gMy)) {
-        int r = (gMy - kListHitY1) / kRadSteg;
-        int nr = filhant.topNr + r;
-        if (nr < filhant.antFiles) {
-            skrivFilnamn(r, nr, kColRadNere);
-            bool nere = true;
-            while (gGetMouseBtn() != 0) {
-                gDoMouseThing();
-                bool pa = iListan(gMx, gMy) && (gMy - kListHitY1) / kRadSteg == r;
-                if (pa != nere) {
-                    nere = pa;
-                    skrivFilnamn(r, nr, nere ? kColRadNere : kColRad);
-                }
-            }
-            if (nere) {
-                skrivFilnamn(r, nr, kColRad);
-                taEntry(nr);
-            }
-        }
-    }
-    long nu = hostClock();
-    if (filhDbClickCnt > 0 && nu != filhOldClock) {
-        long gatt = nu - filhOldClock;
-        filhDbClickCnt = gatt >= filhDbClickCnt || gatt < 0 ? 0 : filhDbClickCnt - static_cast<int>(gatt);
-        filhOldClock = nu;
-    }
-}
-
-void flyttaTummen(int y)
-{
-    gHideMouse();
-    ritaScrollBar(0);
-    filhant.barYPos = y;
-    ritaScrollBar(1);
-    gShowMouse();
-}
-
-// The thumb follows the pointer and the list follows on release; the track above or below
-// it pages by 15 rows, repeated after 10 ticks and then every 2 while the button stays down,
-// so the pages come at the same pace on any machine.
-void checkScrollbar()
-{
-    gDoMouseThing();
-    if (filhant.maxNr <= 0 || gGetMouseBtn() == 0)
-        return;
-    if (gMx < kBarX1 || gMx > kBarX2 || gMy < kBarMin || gMy > kBarBotten)
-        return;
-    if (gMy >= filhant.barYPos && gMy < filhant.barYPos + kBarHojd + 1) {
-        int grepp = gMy - filhant.barYPos, start = filhant.barYPos;
-        while (gGetMouseBtn() != 0) {
-            gDoMouseThing();
-            int y = gMy - grepp;
-            y = y < kBarMin ? kBarMin : y > kBarMax ? kBarMax : y;
-            if (y != filhant.barYPos)
-                flyttaTummen(y);
-        }
-        int nr = static_cast<int>((filhant.antFiles - kFilhRader) *
-                                      ((filhant.barYPos - kBarMin) / static_cast<double>(kBarSpann)) + 0.5);
-        if (nr == filhant.topNr && filhant.barYPos != start)
-            nr += filhant.barYPos > start ? 1 : -1;
-        filhant.topNr = setFilNr(nr);
-        return;
-    }
-    int steg = gMy < filhant.barYPos ? -kFilhRader : kFilhRader;
-    int pil = steg < 0 ? FILH_UPP : FILH_NER;
-    if (filhKnapp[pil].enabled)
-        filhant.topNr = setFilNr(filhant.topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
-        gDoMouseThing();
-        long nu = hostClock();
-        if (nu - tid >= vanta) {
-            if (filhKnapp[pil].enabled)
-                filhant.topNr = setFilNr(filhant.topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
-        }
-    }
-}
-
-bool paKnapp(const knappStruct* k)
-{
-    return gMx >= k->x && gMx <= k->x + k->len * 8 + 8 && gMy >= k->y && gMy <= k->y + 14;
-}
-
-// One row up (which 0) or down (1) at once, again after 10 ticks and then every 2 while
-// the arrow is held; the arrow shows released while the pointer is off it.
-void incDecFilPil(int which, int knapp)
-{
-    int steg = which == 0 ? -1 : 1;
-    knappStruct* k = &filhKnapp[knapp];
-    filhant.topNr = setFilNr(filhant.topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
-        gDoMouseThing();
-        bool pa = paKnapp(k) && k->enabled;
-        if (pa != (k->nedtryckt != 0)) {
-            k->nedtryckt = pa ? 1 : 0;
-            ritaKnapp(k);
-        }
-        long nu = hostClock();
-        if (pa && nu - tid >= vanta) {
-            filhant.topNr = setFilNr(filhant.topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
-        }
-    }
-    if (k->nedtryckt) {
-        k->nedtryckt = 0;
-        ritaKnapp(k);
-    }
+    int nr = gCheckListaRad(&filhLista);
+    if (nr >= 0)
+        taEntry(nr);
+    gListaDbClick(&filhDbClickCnt, &filhOldClock);
 }
 
 void checkKeyb()
 {
-    if (!hostKbhit())
-        return;
-    int ch = hostGetch();
-    if (ch == KEY_ESC) {
+    if (gCheckListaKeyb(&filhLista) == KEY_ESC)
         filhRetVal = 2;
-        return;
-    }
-    if (ch != 0)
-        return;
-    bool upp = filhKnapp[FILH_UPP].enabled, ner = filhKnapp[FILH_NER].enabled;
-    int top = filhant.topNr;
-    switch (hostGetch()) {
-    case SCAN_HOME:
-        if (upp)
-            filhant.topNr = setFilNr(0);
-        break;
-    case SCAN_UP:
-        if (upp)
-            filhant.topNr = setFilNr(top - 1);
-        break;
-    case SCAN_PGUP:
-        if (upp)
-            filhant.topNr = setFilNr(top - kFilhRader);
-        break;
-    case SCAN_END:
-        if (ner)
-            filhant.topNr = setFilNr(filhant.maxNr);
-        break;
-    case SCAN_DOWN:
-        if (ner)
-            filhant.topNr = setFilNr(top + 1);
-        break;
-    case SCAN_PGDN:
-        if (ner)
-            filhant.topNr = setFilNr(top + kFilhRader);
-        break;
-    default:
-        break;
-    }
 }
 
 // The parts of a typed name: drive letter (0 for none), directory with its trailing "/",
@@ -912,7 +679,7 @@ void gInitFilhanterare(const char* filter, const char* fName)
     visaFaltText(false);
     filhEdit[0].curPos = -1;
     kopiera(filhant.filter, sizeof filhant.filter, filter != nullptr ? filter : "");
-    filhant.barYPos = kBarMin;
+    filhant.barYPos = kListaBarMin;
     getAntFiles();
 }
 
@@ -931,8 +698,7 @@ void gRitaFilhanterare()
 {
     gHideMouse();
     gRitaDialog(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
-    gRitaLowDialog(kListX1, kListY1, kListX2, kListY2);
-    gRitaLowDialog(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+    gRitaLista(&filhLista);
     gRitaEditRutor(filhEdit, 1);
     gRitaKnappar(filhKnapp, FILH_KNAPPAR);
     gRitaEditTexter(filhEdit, 1);
@@ -952,15 +718,15 @@ int gCheckFilhanterare()
 {
     filhRetVal = 0;
     checkFilnamn();
-    checkScrollbar();
+    gCheckListaBar(&filhLista);
     checkKeyb();
     int knapp = gCheckKnappar(filhKnapp, FILH_KNAPPAR);
     switch (knapp) {
     case FILH_UPP:
-        incDecFilPil(0, FILH_UPP);
+        gListaPil(&filhLista, -1);
         break;
     case FILH_NER:
-        incDecFilPil(1, FILH_NER);
+        gListaPil(&filhLista, 1);
         break;
     case FILH_DRIVE_A:
     case FILH_DRIVE_B:

@@ -2,8 +2,9 @@
 // the objects the four filters let through) with scroll bar, path line of box names and name
 // field; the box files of 20-byte records, the object file names, adding and removing
 // entries, and the list of objects marked for a PX file.
-// Entry points: see prjhant.h. Calls display/graph, display/mouse, ui/knapp, ui/dialog,
-// files/safefile, project/projekt (gProjekt), shell/misc (arrows), host/ (clock, keys).
+// Entry points: see prjhant.h. Calls display/graph, display/mouse, ui/knapp, ui/lista (the
+// scrolling list), ui/dialog, files/safefile, project/projekt (gProjekt), shell/misc (arrows),
+// host/ (clock, keys).
 #include "project/prjhant.h"
 
 #include <dirent.h>
@@ -24,6 +25,7 @@
 #include "project/projekt.h"
 #include "shell/misc.h"
 #include "ui/dialog.h"
+#include "ui/lista.h"
 
 // [SECTION] state and tables
 
@@ -67,25 +69,15 @@ namespace {
 
 // Panel geometry, screen pixels.
 constexpr int kPanelX1 = 37, kPanelY1 = 42, kPanelX2 = 344, kPanelY2 = 239;
-constexpr int kListX1 = 60, kListY1 = 47, kListX2 = 237, kListY2 = 203;
-constexpr int kListHitY1 = 50, kListHitY2 = 200;  // the rows' hit range, exclusive
-constexpr int kRadX = 65, kRadY = 52, kRadSteg = 10;
-constexpr int kTrackX1 = 42, kTrackY1 = 63, kTrackX2 = 58, kTrackY2 = 187;
-constexpr int kBarX1 = 45, kBarX2 = 55;
-constexpr int kBarMin = 66, kBarMax = 174, kBarHojd = 10, kBarBotten = 184;
-constexpr float kBarSpann = kBarMax - kBarMin;  // the thumb's travel, 108 pixels
+constexpr int kListX1 = 60, kListX2 = 237, kRadX = 65, kBarX1 = 45;  // the list's columns
 constexpr int kPathX1 = 42, kPathY1 = 208, kPathX2 = 338, kPathY2 = 215;
 constexpr int kPathTecken = 37;
 constexpr int kMeddX = 42, kMeddY = 62, kMeddSteg = 10;  // lines of the panels over the list
 
 constexpr int kDbClickTicks = 5;
-constexpr int kRepeatForst = 10, kRepeatSedan = 2;  // arrow and paging repeat, clock ticks
-constexpr int kColRad = 255, kColRadNere = 253;
 constexpr int kNamnLen = 16;                       // characters of a name
 
 enum { KEY_ESC = 27 };
-enum { SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_END = 79, SCAN_DOWN = 80,
-       SCAN_PGDN = 81 };
 
 constexpr int INT_ERR_ERRORTEXT = 70;
 constexpr int INT_ERR_TYP_PATH = 71;
@@ -448,8 +440,8 @@ void avMarkeraObject(const objectStruct& obj)
 
 }  // namespace
 
-// [SECTION] drawing: byggRad, skrivObjekt, skrivAllObjekt, countBarPos, ritaScrollBar,
-// satKnapp, setObjectNr, skrivPath, visaFaltText, ritaPanel
+// [SECTION] drawing: byggRad, objektRad, satKnapp, setObjectNr, skrivPath, visaFaltText,
+// ritaPanel
 
 namespace {
 
@@ -465,64 +457,18 @@ void byggRad(char* rad, int radLen, const objectStruct& o)
         rad[0] = '*';
 }
 
-// Shown entry nr in visible row r, in colour col.
-void skrivObjekt(int r, int nr, int col)
+// The row text of shown entry nr.
+void objektRad(int nr, char* rad, int radLen)
 {
-    if (r < 0 || r >= kPrjhRader || nr < 0 || nr >= prjh.antShown)
-        return;
-    char rad[32];
-    byggRad(rad, sizeof rad, prjh.objectLista[prjh.showLista[nr]]);
-    int y = kRadY + kRadSteg * r;
-    gHideMouse();
-    setfillstyle(SOLID_FILL, 0);
-    bar(kListX1 + 2, y, kListX2 - 2, y + 7);
-    setcolor(col);
-    outtextxy(kRadX, y, rad);
-    gShowMouse();
+    byggRad(rad, radLen, prjh.objectLista[prjh.showLista[nr]]);
 }
 
-void skrivAllObjekt(int start)
-{
-    gHideMouse();
-    gSuddaLowDialogInne(kListX1, kListY1, kListX2, kListY2);
-    for (int r = 0; r < kPrjhRader && start + r < prjh.antShown; r++)
-        skrivObjekt(r, start + r, kColRad);
-    gShowMouse();
-}
+static_assert(kPrjhRader == kListaRader);
 
-void countBarPos(int nr)
-{
-    if (prjh.antShown > kPrjhRader) {
-        float q = static_cast<float>(nr) / static_cast<float>(prjh.antShown - kPrjhRader);
-        prjh.barYPos = static_cast<int>(q * kBarSpann + static_cast<float>(kBarMin));
-    } else {
-        prjh.barYPos = kBarMin;
-    }
-}
-
-void ritaScrollBar(int col)
-{
-    gHideMouse();
-    if (col <= 0) {
-        gSuddaLowDialogInne(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
-        gShowMouse();
-        return;
-    }
-    int y1 = prjh.barYPos, y2 = prjh.barYPos + kBarHojd;
-    if (prjh.maxNr == 0) {
-        y1 = kBarMin;
-        y2 = kBarBotten;
-    }
-    setcolor(255);
-    line(kBarX1, y1, kBarX2, y1);
-    line(kBarX1, y1, kBarX1, y2);
-    setcolor(253);
-    line(kBarX2, y1 + 1, kBarX2, y2);
-    line(kBarX1 + 1, y2, kBarX2, y2);
-    setfillstyle(SOLID_FILL, 254);
-    bar(kBarX1 + 1, y1 + 1, kBarX2 - 1, y2 - 1);
-    gShowMouse();
-}
+listaStruct prjhLista = {
+    kListX1, kListX2, kRadX, kBarX1, &prjhKnapp[PRJH_UPP], &prjhKnapp[PRJH_NER],
+    &prjh.antShown, &prjh.maxNr, &prjh.topNr, &prjh.barYPos, objektRad,
+};
 
 // A button is redrawn only when its state changes.
 void satKnapp(int nr, bool enabled)
@@ -536,22 +482,7 @@ void satKnapp(int nr, bool enabled)
 }
 
 // Every move of the list goes through here; returns the new top row.
-int setObjectNr(int nr)
-{
-    if (nr > prjh.maxNr)
-        nr = prjh.maxNr;
-    if (nr < 0)
-        nr = 0;
-    gHideMouse();
-    satKnapp(PRJH_UPP, nr > 0);
-    satKnapp(PRJH_NER, nr < prjh.maxNr);
-    skrivAllObjekt(nr);
-    ritaScrollBar(0);
-    countBarPos(nr);
-    ritaScrollBar(1);
-    gShowMouse();
-    return nr;
-}
+int setObjectNr(int nr) { return gSetListaNr(&prjhLista, nr); }
 
 // The way from the root, "A\B\C"; cut to its last 34 characters behind "..." when too long.
 void skrivPath()
@@ -971,14 +902,9 @@ void nyKartong()
 
 }  // namespace
 
-// [SECTION] input: checkObjects, checkScrollbar, incDecObjPil, checkKeyb, editPrjhEdit
+// [SECTION] input: taEntry, checkObjects, checkKeyb, bytFilter, editPrjhEdit
 
 namespace {
-
-bool iListan(int x, int y)
-{
-    return x > kListX1 && x < kListX2 && y > kListHitY1 && y < kListHitY2;
-}
 
 // A taken entry: a box is entered; an object is chosen or, during a double click, accepted.
 void taEntry(int nr)
@@ -998,169 +924,22 @@ void taEntry(int nr)
     prjhOldClock = hostClock();
 }
 
+// A row taken in the list, then the double-click period, which runs out by clock ticks.
 void checkObjects()
 {
-    gDoMouseThing();
-    if (gGetMouseBtn() != 0 && iListan(gMx, gMy)) {
-        int r = (gMy - kListHitY1) / kRadSteg;
-        int nr = prjh.topNr + r;
-        if (nr < prjh.antShown) {
-            skrivObjekt(r, nr, kColRadNere);
-            bool nere = true;
-            while (gGetMouseBtn() != 0) {
-                gDoMouseThing();
-                bool pa = iListan(gMx, gMy) && (gMy - kListHitY1) / kRadSteg == r;
-                if (pa != nere) {
-                    nere = pa;
-                    skrivObjekt(r, nr, nere ? kColRadNere : kColRad);
-                }
-            }
-            if (nere) {
-                skrivObjekt(r, nr, kColRad);
-                taEntry(nr);
-            }
-        }
-    }
-    long nu = hostClock();
-    if (prjhDbClickCnt > 0 && nu != prjhOldClock) {
-        long gatt = nu - prjhOldClock;
-        prjhDbClickCnt = gatt >= prjhDbClickCnt || gatt < 0 ? 0 : prjhDbClickCnt - static_cast<int>(gatt);
-        prjhOldClock = nu;
-    }
-}
-
-void flyttaTummen(int y)
-{
-    gHideMouse();
-    ritaScrollBar(0);
-    prjh.barYPos = y;
-    ritaScrollBar(1);
-    gShowMouse();
-}
-
-// The thumb follows the pointer and the list follows on release; the track above or below
-// it pages by 15 rows, repeated after 10 ticks and then every 2 while the button stays down,
-// so the pages come at the same pace on any machine.
-void checkScrollbar()
-{
-    gDoMouseThing();
-    if (prjh.maxNr <= 0 || gGetMouseBtn() == 0)
-        return;
-    if (gMx < kBarX1 || gMx > kBarX2 || gMy < kBarMin || gMy > kBarBotten)
-        return;
-    if (gMy >= prjh.barYPos && gMy < prjh.barYPos + kBarHojd + 1) {
-        int grepp = gMy - prjh.barYPos, start = prjh.barYPos;
-        while (gGetMouseBtn() != 0) {
-            gDoMouseThing();
-            int y = gMy - grepp;
-            y = y < kBarMin ? kBarMin : y > kBarMax ? kBarMax : y;
-            if (y != prjh.barYPos)
-                flyttaTummen(y);
-        }
-        int nr = static_cast<int>((prjh.antShown - kPrjhRader) *
-                                      ((prjh.barYPos - kBarMin) / static_cast<double>(kBarSpann)) + 0.5);
-        if (nr == prjh.topNr && prjh.barYPos != start)
-            nr += prjh.barYPos > start ? 1 : -1;
-        prjh.topNr = setObjectNr(nr);
-        return;
-    }
-    int steg = gMy < prjh.barYPos ? -kPrjhRader : kPrjhRader;
-    int pil = steg < 0 ? PRJH_UPP : PRJH_NER;
-    if (prjhKnapp[pil].enabled)
-        prjh.topNr = setObjectNr(prjh.topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
-        gDoMouseThing();
-        long nu = hostClock();
-        if (nu - tid >= vanta) {
-            if (prjhKnapp[pil].enabled)
-                prjh.topNr = setObjectNr(prjh.topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
-        }
-    }
-}
-
-bool paKnapp(const knappStruct* k)
-{
-    return gMx >= k->x && gMx <= k->x + k->len * 8 + 8 && gMy >= k->y && gMy <= k->y + 14;
-}
-
-// One row up (which 0) or down (1) at once, again after 10 ticks and then every 2 while
-// the arrow is held; the arrow shows released while the pointer is off it.
-void incDecObjPil(int which, int knapp)
-{
-    int steg = which == 0 ? -1 : 1;
-    knappStruct* k = &prjhKnapp[knapp];
-    prjh.topNr = setObjectNr(prjh.topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
-        gDoMouseThing();
-        bool pa = paKnapp(k) && k->enabled;
-        if (pa != (k->nedtryckt != 0)) {
-            k->nedtryckt = pa ? 1 : 0;
-            ritaKnapp(k);
-        }
-        long nu = hostClock();
-        if (pa && nu - tid >= vanta) {
-            prjh.topNr = setObjectNr(prjh.topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
-        }
-    }
-    if (k->nedtryckt) {
-        k->nedtryckt = 0;
-        ritaKnapp(k);
-    }
+    int nr = gCheckListaRad(&prjhLista);
+    if (nr >= 0)
+        taEntry(nr);
+    gListaDbClick(&prjhDbClickCnt, &prjhOldClock);
 }
 
 void checkKeyb()
 {
-    if (!hostKbhit())
-        return;
-    int ch = hostGetch();
-    if (ch == KEY_ESC) {
+    const int ch = gCheckListaKeyb(&prjhLista);
+    if (ch == KEY_ESC)
         prjhRetVal = 2;
-        return;
-    }
-    if (ch == 'F' || ch == 'f') {
+    else if (ch == 'F' || ch == 'f')
         prjhRetVal = 3;
-        return;
-    }
-    if (ch != 0)
-        return;
-    bool upp = prjhKnapp[PRJH_UPP].enabled, ner = prjhKnapp[PRJH_NER].enabled;
-    int top = prjh.topNr;
-    switch (hostGetch()) {
-    case SCAN_HOME:
-        if (upp)
-            prjh.topNr = setObjectNr(0);
-        break;
-    case SCAN_UP:
-        if (upp)
-            prjh.topNr = setObjectNr(top - 1);
-        break;
-    case SCAN_PGUP:
-        if (upp)
-            prjh.topNr = setObjectNr(top - kPrjhRader);
-        break;
-    case SCAN_END:
-        if (ner)
-            prjh.topNr = setObjectNr(prjh.maxNr);
-        break;
-    case SCAN_DOWN:
-        if (ner)
-            prjh.topNr = setObjectNr(top + 1);
-        break;
-    case SCAN_PGDN:
-        if (ner)
-            prjh.topNr = setObjectNr(top + kPrjhRader);
-        break;
-    default:
-        break;
-    }
 }
 
 void bytFilter(int k)
@@ -1216,7 +995,7 @@ void gFirstInitPrjhanterare()
     prjh.maxNr = 0;
     prjh.antObjects = 0;
     prjh.antShown = 0;
-    prjh.barYPos = kBarMin;
+    prjh.barYPos = kListaBarMin;
     gAntObjShown = 0;
     gKartongNr = 0;
     antKartongPath = 0;
@@ -1251,7 +1030,7 @@ void gReInitPrjhanterare(objectStruct objInfo)
 
 void gInitPrjhanterare(objectStruct objInfo)
 {
-    prjh.barYPos = kBarMin;
+    prjh.barYPos = kListaBarMin;
     prjh.topNr = 0;
     prjhDbClickCnt = 0;
     gReInitPrjhanterare(objInfo);
@@ -1261,8 +1040,7 @@ void gRitaPrjhanterare()
 {
     gHideMouse();
     gRitaDialog(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
-    gRitaLowDialog(kListX1, kListY1, kListX2, kListY2);
-    gRitaLowDialog(kTrackX1, kTrackY1, kTrackX2, kTrackY2);
+    gRitaLista(&prjhLista);
     gRitaEditRutor(prjhEdit, 1);
     gRitaKnappar(prjhKnapp, PRJH_KNAPPAR);
     gRitaEditTexter(prjhEdit, 1);
@@ -1282,16 +1060,16 @@ int gCheckPrjhanterare()
 {
     prjhRetVal = 0;
     checkObjects();
-    checkScrollbar();
+    gCheckListaBar(&prjhLista);
     checkKeyb();
     satNavKnappar();
     int knapp = gCheckKnappar(prjhKnapp, PRJH_KNAPPAR);
     switch (knapp) {
     case PRJH_UPP:
-        incDecObjPil(0, PRJH_UPP);
+        gListaPil(&prjhLista, -1);
         break;
     case PRJH_NER:
-        incDecObjPil(1, PRJH_NER);
+        gListaPil(&prjhLista, 1);
         break;
     case PRJH_FILT_IMG:
     case PRJH_FILT_PXB:
