@@ -436,6 +436,17 @@ void gShowClip(int* x1, int* y1, int* x2, int* y2) {
     gShowMouse();
 }
 
+void gEndShowClip(int x1, int y1, int x2, int y2) {
+    gHideMouse();
+    viewporttype vp;
+    getviewsettings(&vp);
+    setviewport(0, 0, getmaxx(), getmaxy(), 0);
+    getimage(x1, y1, x2, y2, gClipImage.ptr);
+    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
+    gRitaWindow();
+    gShowMouse();
+}
+
 static void kopieraClip(imageClipStruct& dst, const imageClipStruct& src) {
     dst.size = src.size;
     dst.xLen = src.xLen;

@@ -1,7 +1,7 @@
 // ritkmd — the sixteen draw-command buttons, the descriptors that steer the edit loop, the
 // one-step undo of window and clip, and the clip image (the program's clipboard).
 // Entry points: gInitRKVar, gCheckRKThings, gCheckRitkmdKeyb, gGetUndoImage, gDisableUndo,
-// gGetClipImage, gShowClip, gSaveClip, gRestoreClip, gEnableKlistra, gDisableKlistra.
+// gGetClipImage, gShowClip, gEndShowClip, gSaveClip, gRestoreClip, gEnableKlistra, gDisableKlistra.
 // Calls display/, ui/dialog, palette/, edit/window, edit/magnify, files/disk (icons), the menus.
 #pragma once
 #include <cstdint>
@@ -69,6 +69,10 @@ void gGetClipImage(int* x1, int* y1, int* x2, int* y2);
 // Shows the clip alone, centred in the window area; returns its screen rectangle. Does
 // nothing when the clip is empty.
 void gShowClip(int* x1, int* y1, int* x2, int* y2);
+// After a dialog that saved the clip gShowClip showed: the clip is taken again from that screen
+// rectangle, where it still stands (gReadPXBitmap, which the PX-Bitmap formats are saved from,
+// writes over the clip buffer), and the window's picture comes back into the window area.
+void gEndShowClip(int x1, int y1, int x2, int y2);
 void gSaveClip();       // clip image -> undo clip
 void gRestoreClip();    // undo clip -> clip image
 void gEnableKlistra();  // a clip exists: paste enabled, menus told

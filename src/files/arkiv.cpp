@@ -327,15 +327,8 @@ void sparaUrklipp()
             break;
         }
     }
-    // The PX-Bitmap readers wrote over the clip buffer: the clip is taken again from the
-    // screen, where it still stands.
     gHideMouse();
-    viewporttype vp;
-    getviewsettings(&vp);
-    setviewport(0, 0, getmaxx(), getmaxy(), 0);
-    getimage(x1, y1, x2, y2, gClipImage.ptr);
-    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
-    gRitaWindow();
+    gEndShowClip(x1, y1, x2, y2);
     gSuddaWorkDialog();
     gShowMouse();
 }

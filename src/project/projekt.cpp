@@ -994,15 +994,8 @@ void sparaUrklipp()
     gShowClip(&klippX1, &klippY1, &klippX2, &klippY2);
     gShowMouse();
     sparaDialog("Spara Urklipp", suKnapp, PRJ_IMG);
-    // The PX-Bitmap reader wrote over the clip buffer: the clip is taken again from the
-    // screen, where it still stands.
     gHideMouse();
-    viewporttype vp;
-    getviewsettings(&vp);
-    setviewport(0, 0, getmaxx(), getmaxy(), 0);
-    getimage(klippX1, klippY1, klippX2, klippY2, gClipImage.ptr);
-    setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
-    gRitaWindow();
+    gEndShowClip(klippX1, klippY1, klippX2, klippY2);
     gSuddaWorkDialog();
     gShowMouse();
 }
