@@ -288,8 +288,6 @@ int valjFil(int* format, int import)
     }
 }
 
-void filRubrik(char* dst) { gHostTillCP437(dst, kHostNamnLen, gFilhName); }
-
 }  // namespace
 
 // ==== [SECTION] Entry points: gLasBMPFil, loadBMP, saveBMP, importera, exportera
@@ -330,35 +328,13 @@ int gLasBMPFil(const char* path, int* width, int* height, int* bitCount)
 
 int loadBMP()
 {
-    char rubrik[kHostNamnLen];
-    filRubrik(rubrik);
-    if (gFilhName[0] == '\0') {
-        g1ValDialog(526, "Okej", rubrik, DLG_ERROR);
-        return 526;
-    }
-    int width, height, bitCount;
-    const int result = gLasBMPFil(gFilhName, &width, &height, &bitCount);
-    if (result != 0)
-        g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
-    return result;
+    return gLaddaFilhFil([](const char* path) {
+        int width, height, bitCount;
+        return gLasBMPFil(path, &width, &height, &bitCount);
+    });
 }
 
-int saveBMP(int x1, int y1, int x2, int y2)
-{
-    if (x2 < x1 || y2 < y1 || x2 - x1 >= kWinSize || y2 - y1 >= kWinSize)
-        return 2;
-    for (;;) {
-        gHideMouse();
-        const int result = sparaBMPFil(x1, y1, x2, y2);
-        gShowMouse();
-        if (result == 0)
-            return 0;
-        char rubrik[kHostNamnLen];
-        filRubrik(rubrik);
-        if (g2ValDialog(result == 1 ? 513 : 514, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
-            return result;
-    }
-}
+int saveBMP(int x1, int y1, int x2, int y2) { return gSparaFilhFil(sparaBMPFil, x1, y1, x2, y2); }
 
 void importera()
 {

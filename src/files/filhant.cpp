@@ -2,7 +2,7 @@
 // memory and shown through its 45-entry window in the scrolling list of ui/lista, drive
 // buttons, path line, name field and the name check before a file is written.
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
-// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk.
+// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk, gLaddaFilhFil, gSparaFilhFil.
 // Calls display/graph, display/mouse, ui/knapp, ui/lista, ui/dialog, shell/ (drives, bits),
 // host/ (clock, keys), files/hostname and the C library's directory functions.
 #include "files/filhant.h"
@@ -21,6 +21,7 @@
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
+#include "shell/layout.h"
 #include "shell/misc.h"
 #include "shell/shell.h"
 #include "ui/dialog.h"
@@ -801,4 +802,37 @@ int gCheckFilnamnOk(const char* fName, int typ, const char* medNamn)
     }
     g1ValDialog(1403, "Suck!!", rubrik, DLG_ERROR);
     return 0;
+}
+
+// [SECTION] the dialogs' reading and writing: gLaddaFilhFil, gSparaFilhFil
+
+int gLaddaFilhFil(int (*las)(const char* path))
+{
+    char rubrik[kHostNamnLen];
+    gHostTillCP437(rubrik, sizeof rubrik, gFilhName);
+    if (gFilhName[0] == 0) {
+        g1ValDialog(526, "Okej", rubrik, DLG_ERROR);
+        return 526;
+    }
+    const int result = las(gFilhName);
+    if (result != 0)
+        g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
+    return result;
+}
+
+int gSparaFilhFil(int (*skriv)(int x1, int y1, int x2, int y2), int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1 || y2 < y1 || x2 - x1 >= kWinSize || y2 - y1 >= kWinSize)
+        return 2;
+    for (;;) {
+        gHideMouse();
+        const int result = skriv(x1, y1, x2, y2);
+        gShowMouse();
+        if (result == 0)
+            return 0;
+        char rubrik[kHostNamnLen];
+        gHostTillCP437(rubrik, sizeof rubrik, gFilhName);
+        if (g2ValDialog(result == 1 ? 513 : 514, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
+            return result;
+    }
 }

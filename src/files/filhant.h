@@ -3,7 +3,8 @@
 // with its scroll bar, the drive buttons, the path line and the name field. Names and paths
 // are kept in host form (UTF-8, "/"); the screen shows them in code page 437 (files/hostname).
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
-// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk. Calls display/, ui/, shell/, host/.
+// gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk, gLaddaFilhFil, gSparaFilhFil.
+// Calls display/, ui/, shell/, host/.
 #pragma once
 #include <cstdint>
 
@@ -55,3 +56,12 @@ int gCheckFilhanterare();                  // 0 nothing, 1 file accepted, 2 Esc
 // file that is written beside fName (a PX file's info file); the overwrite question then
 // comes when either exists, and names both.
 int gCheckFilnamnOk(const char* fName, int typ, const char* medNamn = nullptr);
+
+// The steps of the import and export dialogs around a reader or a writer of gFilhName, whose
+// name their messages show; both return the last result. gLaddaFilhFil: an empty name is
+// message 526; otherwise the reader gives 0 or the number of the message that refuses the
+// file, which is shown. gSparaFilhFil: the writer writes the screen rectangle x1..x2 x y1..y2
+// (at most the window area, else 2) once with the pointer hidden (0, 1 cannot create, 2 a
+// write came short), and again while the user answers its message (513, 514) "Nytt Försök".
+int gLaddaFilhFil(int (*las)(const char* path));
+int gSparaFilhFil(int (*skriv)(int x1, int y1, int x2, int y2), int x1, int y1, int x2, int y2);

@@ -7,9 +7,9 @@
 // pxconv reads it all the same. For pxconv, pixels less than half opaque can take one index.
 // Export writes the shown clip and the whole palette as 8-bit indexed, with one entry
 // transparent when asked.
-// Owns loadPNG, gLasPNGFil, savePNG. Calls display/, ui/dialog, palette/, files/filhant,
-// files/hostname, files/safefile, libpng. The browser build has no libpng: png_none.inc
-// stands in there, and its dialogs offer BMP only.
+// Owns loadPNG, gLasPNGFil, savePNG. Calls display/, palette/, files/filhant (the dialogs'
+// steps around reading and writing), files/safefile, libpng. The browser build has no libpng:
+// png_none.inc stands in there, and its dialogs offer BMP only.
 #include "files/png.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -27,11 +27,9 @@
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "files/filhant.h"
-#include "files/hostname.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "shell/layout.h"
-#include "ui/dialog.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ constexpr uint32_t kMaxSida = 32767;   // widest and highest picture read
 
 // Messages of the import.
 enum { PNG_OPPNA = 506, PNG_INTE_PNG = 527, PNG_TRASIG = 528, PNG_INTERLACE = 529,
-       PNG_FARGER = 530, PNG_FOR_STOR = 531, PNG_INGET_NAMN = 526 };
+       PNG_FARGER = 530, PNG_FOR_STOR = 531 };
 
 // 8-bit file component to the palette's 0..63 and back (0 -> 0, 33 -> 133, 63 -> 255),
 // as the BMP files of the program have them.
@@ -48,8 +46,6 @@ uint8_t komponent(uint8_t b) { return (uint8_t)(b >> 2); }
 uint8_t filByte(uint8_t v) { return (uint8_t)(4 * (v & 63) + (v & 3)); }
 
 bool lika(const palStruct& a, const palStruct& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-void filRubrik(char* dst) { gHostTillCP437(dst, kHostNamnLen, gFilhName); }
 
 // libpng reports a fault by jumping back to the setjmp of the call that started it; nothing
 // is printed.
@@ -416,33 +412,24 @@ int gLasPNGFil(const char* path, pngInfoStruct* info, const pngLasStruct& las)
 
 int loadPNG()
 {
-    char rubrik[kHostNamnLen];
-    filRubrik(rubrik);
-    if (gFilhName[0] == '\0') {
-        g1ValDialog(PNG_INGET_NAMN, "Okej", rubrik, DLG_ERROR);
-        return PNG_INGET_NAMN;
-    }
-    pngInfoStruct info;
-    const int result = gLasPNGFil(gFilhName, &info);
-    if (result != 0)
-        g1ValDialog(result, "Okej", rubrik, DLG_ERROR);
-    return result;
+    return gLaddaFilhFil([](const char* path) {
+        pngInfoStruct info;
+        return gLasPNGFil(path, &info);
+    });
 }
+
+namespace {
+int sparaGenomskinlig = -1;  // the transparent entry of the savePNG under way
+
+int sparaPNGRekt(int x1, int y1, int x2, int y2)
+{
+    return sparaPNGFil(x1, y1, x2, y2, sparaGenomskinlig);
+}
+}  // namespace
 
 int savePNG(int x1, int y1, int x2, int y2, int genomskinlig)
 {
-    if (x2 < x1 || y2 < y1 || x2 - x1 >= kWinSize || y2 - y1 >= kWinSize)
-        return 2;
-    for (;;) {
-        gHideMouse();
-        const int result = sparaPNGFil(x1, y1, x2, y2, genomskinlig);
-        gShowMouse();
-        if (result == 0)
-            return 0;
-        char rubrik[kHostNamnLen];
-        filRubrik(rubrik);
-        if (g2ValDialog(result == 1 ? 513 : 514, "Nytt F\x94rs\x94k", rubrik, DLG_ERROR) != 1)
-            return result;
-    }
+    sparaGenomskinlig = genomskinlig;
+    return gSparaFilhFil(sparaPNGRekt, x1, y1, x2, y2);
 }
 #endif  // __EMSCRIPTEN__

@@ -2,7 +2,7 @@
 // current window with its colours, and the clip with the whole palette as an 8-bit indexed PNG.
 // Entry points: loadPNG, gLasPNGFil, savePNG (the dialogs are importera and exportera in
 // files/bmp).
-// Calls display/, ui/dialog, palette/, files/filhant, files/safefile, libpng.
+// Calls display/, palette/, files/filhant, files/safefile, libpng.
 #pragma once
 
 // Imports gFilhName into the window area and the palette: 0, or the number of the error
