@@ -174,23 +174,15 @@ void satEnabled(knappStruct* knapp, bool enabled)
 
 namespace {
 
-constexpr knappStruct knappMall(int16_t x, int16_t y, int8_t len, const char* text)
-{
-    return {x, y, len, text, 1, 0, 0, 1, 0, 0, 0};
-}
-constexpr knappStruct checkMall(int16_t x, int16_t y, int8_t len, const char* text)
-{
-    return {x, y, len, text, 0, 1, 0, 1, 0, 0, 1};
-}
 
 enum { VD_HORIS, VD_VERT, VD_ATERSTALL, VD_VAND, VD_OKEJ, VD_AVBRYT, VD_KNAPPAR };
 const knappStruct vandMall[] = {
-    checkMall(122, 42, 14, "Horisontellt \x1D"),
-    checkMall(122, 62, 14, "Vertikalt    \x12"),
-    knappMall(104, 92, 9, "\x8Fterst\x84ll"),
-    knappMall(196, 92, 9, "V\x84nd Bild"),
-    knappMall(292, 321, 6, "Okej"),
-    knappMall(231, 321, 6, "Avbryt"),
+    gCheckMall(122, 42, 14, "Horisontellt \x1D"),
+    gCheckMall(122, 62, 14, "Vertikalt    \x12"),
+    gKnappMall(104, 92, 9, "\x8Fterst\x84ll"),
+    gKnappMall(196, 92, 9, "V\x84nd Bild"),
+    gKnappMall(292, 321, 6, "Okej"),
+    gKnappMall(231, 321, 6, "Avbryt"),
 };
 static_assert(sizeof vandMall / sizeof vandMall[0] == VD_KNAPPAR);
 
@@ -266,9 +258,9 @@ const knappStruct roteraMall[] = {
     rotMall(42, "Rotera  90\xF8 \x17"),
     rotMall(62, "Rotera  90\xF8 \x1C"),
     rotMall(82, "Rotera 180\xF8"),
-    knappMall(134, 122, 13, "\x8Fterst\x84ll"),
-    knappMall(292, 321, 6, "Okej"),
-    knappMall(231, 321, 6, "Avbryt"),
+    gKnappMall(134, 122, 13, "\x8Fterst\x84ll"),
+    gKnappMall(292, 321, 6, "Okej"),
+    gKnappMall(231, 321, 6, "Avbryt"),
 };
 static_assert(sizeof roteraMall / sizeof roteraMall[0] == RT_KNAPPAR);
 
@@ -358,8 +350,8 @@ namespace {
 
 enum { VI_PXFARGER, VI_OKEJ, VI_KNAPPAR };
 const knappStruct infoMall[] = {
-    checkMall(40, 87, 9, "PX F\x84rger"),
-    knappMall(292, 321, 6, "Okej"),
+    gCheckMall(40, 87, 9, "PX F\x84rger"),
+    gKnappMall(292, 321, 6, "Okej"),
 };
 static_assert(sizeof infoMall / sizeof infoMall[0] == VI_KNAPPAR);
 

@@ -1,8 +1,8 @@
 // nyansera — the two colour functions of the image-function menu: "Nyansera" replaces colours
 // of the clip by a list of up to seven pairs kept for the run, "Packa Palett" moves the
 // clip's colours to the start of the palette, merging equal RGB values, and renumbers the clip.
-// Owns nyansera, packaPal and the replacement list. Calls display/, ui/, palette/,
-// edit/window, host/ (clock), shell/misc and the frame of bildfunc.cpp.
+// Owns nyansera, packaPal and the replacement list. Calls display/, ui/, palette/ (with the
+// editor's colour grid), edit/window, shell/misc and the frame of bildfunc.cpp.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/window.h"
-#include "host/host.h"
 #include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
@@ -34,29 +33,19 @@ enum { NF_NU, NF_NY, NF_NR, NY_FALT };
 // Internal errors of this file.
 enum { INT_ERR_PACKA = 29, INT_ERR_NYANSERA = 40, INT_ERR_PILTYP = 41, INT_ERR_FALT = 42 };
 
-// Fields: x, y, len, text, justering, typ, nedtryckt, enabled, markerad, aktivering,
-// automarkering. Arrows act on press and repeat.
-constexpr knappStruct pilMall(int16_t x, int16_t y, const char* text)
-{
-    return {x, y, 1, text, 1, 0, 0, 1, 0, 1, 0};
-}
-constexpr knappStruct knappMall(int16_t x, int16_t y, int8_t len, const char* text)
-{
-    return {x, y, len, text, 1, 0, 0, 1, 0, 0, 0};
-}
 
 const knappStruct nyKnappMall[] = {
-    pilMall(155, 179, gPilL), pilMall(215, 179, gPilR),
-    pilMall(257, 179, gPilL), pilMall(317, 179, gPilR),
-    pilMall(63, 189, gPilL),  pilMall(107, 189, gPilR),
-    knappMall(40, 129, 11, "Ny"),
-    knappMall(40, 149, 11, "Radera"),
-    knappMall(40, 169, 11, "Radera Alla"),
-    knappMall(40, 219, 11, "\x8Fterst\x84ll"),
-    knappMall(40, 239, 11, "Nyansera"),
+    gPilMall(155, 179, gPilL), gPilMall(215, 179, gPilR),
+    gPilMall(257, 179, gPilL), gPilMall(317, 179, gPilR),
+    gPilMall(63, 189, gPilL),  gPilMall(107, 189, gPilR),
+    gKnappMall(40, 129, 11, "Ny"),
+    gKnappMall(40, 149, 11, "Radera"),
+    gKnappMall(40, 169, 11, "Radera Alla"),
+    gKnappMall(40, 219, 11, "\x8Fterst\x84ll"),
+    gKnappMall(40, 239, 11, "Nyansera"),
     {40, 321, 9, "PX F\x84rger", 0, 1, 0, 1, 0, 0, 1},
-    knappMall(292, 321, 6, "Okej"),
-    knappMall(231, 321, 6, "Avbryt"),
+    gKnappMall(292, 321, 6, "Okej"),
+    gKnappMall(231, 321, 6, "Avbryt"),
 };
 static_assert(sizeof nyKnappMall / sizeof nyKnappMall[0] == NY_KNAPPAR);
 
@@ -76,16 +65,12 @@ struct nySparStruct {
 };
 nySparStruct nySpar;
 
-// Grid, list and swatch hit areas, each tested as it is defined (edges in or out).
-constexpr int kGridX1 = 45, kGridY1 = 42, kGridX2 = 333, kGridY2 = 114;  // all exclusive
-constexpr int kGridPitch = 9;
+// List and swatch hit areas, each tested as it is defined (edges in or out).
 constexpr int kListX1 = 155, kListX2 = 333;  // exclusive
 constexpr int kListY1 = 210, kListY2 = 309;  // y1 inclusive, y2 exclusive
 constexpr int kListRadY = 209, kListPitch = 15;
 constexpr int kNuSwX1 = 154, kNySwX1 = 256, kSwBredd = 77;  // x1 exclusive, x1+77 inclusive
 constexpr int kSwY1 = 144, kSwY2 = 174;                     // inclusive
-
-constexpr int kForstaTicks = 10, kUpprepTicks = 2;  // arrow repeat
 
 int klamma(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -97,20 +82,6 @@ int musMask()
     return (1 << n) - 1;
 }
 
-// Step n of a held arrow comes 10 clock ticks after the first and 2 after any later one; a
-// release, leaving the arrow or its becoming disabled ends the repetition.
-bool vantaPilSteg(knappStruct* pil, int stegNr)
-{
-    const int vanta = stegNr <= 1 ? kForstaTicks : kUpprepTicks;
-    const long start = hostClock();
-    for (;;) {
-        gCheckKnappar(pil, 1);
-        if (!pil->nedtryckt)
-            return false;
-        if (hostClock() - start >= vanta)
-            return true;
-    }
-}
 
 }  // namespace
 
@@ -119,16 +90,7 @@ bool vantaPilSteg(knappStruct* pil, int stegNr)
 
 namespace {
 
-void ritaNPalRuta(int c, bool markerad)
-{
-    const int x0 = kGridPitch * (c % 32), y0 = kGridPitch * (c / 32);
-    gHideMouse();
-    setfillstyle(SOLID_FILL, c);
-    bar(x0 + 46, y0 + 43, x0 + 52, y0 + 49);
-    setcolor(markerad ? 255 : 0);
-    rectangle(x0 + 45, y0 + 42, x0 + 53, y0 + 50);
-    gShowMouse();
-}
+void ritaNPalRuta(int c, bool markerad) { gRitaFargRuta(c, markerad, 1); }
 
 void skrivTal(int x, int y, const char* format, int v)
 {
@@ -357,12 +319,11 @@ void oppnaNyansera()
 
     gHideMouse();
     gRitaWorkDialog("Nyansera");
-    gRitaDialog(40, 37, 338, 119);
+    gRitaFargRutnat();
     gRitaDialog(155, 144, 231, 174);
     gRitaDialog(257, 144, 333, 174);
     gRitaDialog(150, 204, 338, 314);
     setfillstyle(SOLID_FILL, 0);
-    bar(44, 41, 334, 115);
     bar(159, 148, 227, 170);
     bar(261, 148, 329, 170);
     skrivEtikett(155, 134, "Nuvarande:");
@@ -388,14 +349,14 @@ void checkNyansMus()
     if (btn == 0)
         return;
     const int x = gMx, y = gMy;
-    if (x > kGridX1 && x < kGridX2 && y > kGridY1 && y < kGridY2) {
-        const int c = (x - kGridX1) / kGridPitch + 32 * ((y - kGridY1) / kGridPitch);
-        gSetPalCol(btn, c);
-        if (c != markRuta) {
+    const int ruta = gFargRutaVid(x, y);
+    if (ruta >= 0) {
+        gSetPalCol(btn, ruta);
+        if (ruta != markRuta) {
             gHideMouse();
             ritaNPalRuta(markRuta, false);
-            markRuta = c;
-            ritaNPalRuta(c, true);
+            markRuta = ruta;
+            ritaNPalRuta(ruta, true);
             gShowMouse();
         }
     }
@@ -438,7 +399,7 @@ void nyansera()
             int steg = 0;
             do
                 stegPil(nr);
-            while (vantaPilSteg(&nyKnapp[nr], ++steg));
+            while (gVantaPilSteg(&nyKnapp[nr], ++steg));
             break;
         }
         case NY_NYTT: nyttPar(); break;
@@ -478,9 +439,9 @@ namespace {
 
 enum { PK_PACKA, PK_OKEJ, PK_AVBRYT, PK_KNAPPAR };
 const knappStruct packaMall[] = {
-    knappMall(138, 107, 12, "Packa Palett"),
-    knappMall(292, 321, 6, "Okej"),
-    knappMall(231, 321, 6, "Avbryt"),
+    gKnappMall(138, 107, 12, "Packa Palett"),
+    gKnappMall(292, 321, 6, "Okej"),
+    gKnappMall(231, 321, 6, "Avbryt"),
 };
 static_assert(sizeof packaMall / sizeof packaMall[0] == PK_KNAPPAR);
 

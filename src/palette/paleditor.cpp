@@ -27,33 +27,22 @@ enum { PE_R_MINUS, PE_R_PLUS, PE_G_MINUS, PE_G_PLUS, PE_B_MINUS, PE_B_PLUS, PE_F
        PE_AVBRYT, PE_KNAPPAR };
 enum { PF_R, PF_G, PF_B, PF_FARG, PF_BLOCK, PF_BCOL, PE_FALT };
 
-// An arrow acts on press (and repeats); a push button on release, its label centred.
-// Fields: x, y, len, text, justering, typ, nedtryckt, enabled, markerad, aktivering,
-// automarkering.
-constexpr knappStruct pilMall(int16_t x, int16_t y, const char* text)
-{
-    return {x, y, 1, text, 1, 0, 0, 1, 0, 1, 0};
-}
-constexpr knappStruct knappMall(int16_t x, int16_t y, int8_t len, const char* text)
-{
-    return {x, y, len, text, 1, 0, 0, 1, 0, 0, 0};
-}
 
 const knappStruct peKnappMall[] = {
-    pilMall(83, 281, gPilL),  pilMall(135, 281, gPilR),
-    pilMall(83, 301, gPilL),  pilMall(135, 301, gPilR),
-    pilMall(83, 321, gPilL),  pilMall(135, 321, gPilR),
-    pilMall(79, 249, gPilL),  pilMall(139, 249, gPilR),
-    pilMall(218, 199, gPilL), pilMall(270, 199, gPilR),
-    pilMall(218, 269, gPilL), pilMall(278, 269, gPilR),
-    knappMall(170, 129, 20, "Markera/Avmarkera"),
-    knappMall(170, 149, 20, "Markera Alla"),
-    knappMall(170, 169, 20, "Avmarkera Alla"),
-    knappMall(170, 219, 20, "Nytt Block"),
-    knappMall(170, 239, 20, "Radera Block"),
+    gPilMall(83, 281, gPilL),  gPilMall(135, 281, gPilR),
+    gPilMall(83, 301, gPilL),  gPilMall(135, 301, gPilR),
+    gPilMall(83, 321, gPilL),  gPilMall(135, 321, gPilR),
+    gPilMall(79, 249, gPilL),  gPilMall(139, 249, gPilR),
+    gPilMall(218, 199, gPilL), gPilMall(270, 199, gPilR),
+    gPilMall(218, 269, gPilL), gPilMall(278, 269, gPilR),
+    gKnappMall(170, 129, 20, "Markera/Avmarkera"),
+    gKnappMall(170, 149, 20, "Markera Alla"),
+    gKnappMall(170, 169, 20, "Avmarkera Alla"),
+    gKnappMall(170, 219, 20, "Nytt Block"),
+    gKnappMall(170, 239, 20, "Radera Block"),
     {170, 294, 18, "PX F\x84rger", 0, 1, 0, 1, 0, 0, 1},
-    knappMall(292, 321, 6, "Okej"),
-    knappMall(231, 321, 6, "Avbryt"),
+    gKnappMall(292, 321, 6, "Okej"),
+    gKnappMall(231, 321, 6, "Avbryt"),
 };
 static_assert(sizeof peKnappMall / sizeof peKnappMall[0] == PE_KNAPPAR);
 
@@ -82,9 +71,7 @@ enum { INT_ERR_PILTYP = 6, INT_ERR_FALT = 7 };
 
 constexpr int kDubbelTicks = 5;  // a second press on the same cell within this is a double click
 
-// Colour grid and swatches.
-constexpr int kGridX1 = 45, kGridY1 = 42, kGridX2 = 333, kGridY2 = 114;  // hit area, exclusive
-constexpr int kGridPitch = 9;
+// The background-colour swatch.
 constexpr int kBColX1 = 304, kBColY1 = 268, kBColX2 = 334, kBColY2 = 284;  // x2 and both y excl.
 
 int klamma(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -105,16 +92,7 @@ bool iBlocket(int c)
     return false;
 }
 
-void ritaPalRuta(int c, bool markerad)
-{
-    const int x0 = kGridPitch * (c % 32), y0 = kGridPitch * (c / 32);
-    gHideMouse();
-    setfillstyle(SOLID_FILL, c);
-    bar(x0 + 47, y0 + 44, x0 + 51, y0 + 48);
-    setcolor(markerad ? 255 : 0);
-    rectangle(x0 + 45, y0 + 42, x0 + 53, y0 + 50);
-    gShowMouse();
-}
+void ritaPalRuta(int c, bool markerad) { gRitaFargRuta(c, markerad, 2); }
 
 void ritaAllaRutor()
 {
@@ -355,11 +333,10 @@ void oppnaEditor()
     sparaLage();
     peT = gPalBtn[0] >= 0 && gPalBtn[0] <= 255 ? gPalBtn[0] : 0;
 
-    gRitaDialog(40, 37, 338, 119);
+    gRitaFargRutnat();
     gRitaDialog(40, 129, 155, 244);
     gRitaDialog(299, 264, 338, 288);
     setfillstyle(SOLID_FILL, 0);
-    bar(44, 41, 334, 115);
     setcolor(0);
     rectangle(44, 133, 151, 240);
     bar(303, 268, 334, 284);
@@ -383,6 +360,40 @@ void oppnaEditor()
 
 }  // namespace
 
+// [SECTION] the colour grid: gRitaFargRutnat, gRitaFargRuta, gFargRutaVid
+
+namespace {
+constexpr int kGridX1 = 45, kGridY1 = 42, kGridX2 = 333, kGridY2 = 114;  // hit area, exclusive
+constexpr int kGridPitch = 9;
+}  // namespace
+
+void gRitaFargRutnat()
+{
+    gHideMouse();
+    gRitaDialog(40, 37, 338, 119);
+    setfillstyle(SOLID_FILL, 0);
+    bar(44, 41, 334, 115);
+    gShowMouse();
+}
+
+void gRitaFargRuta(int c, bool markerad, int inne)
+{
+    const int x0 = kGridX1 + kGridPitch * (c % 32), y0 = kGridY1 + kGridPitch * (c / 32);
+    gHideMouse();
+    setfillstyle(SOLID_FILL, c);
+    bar(x0 + inne, y0 + inne, x0 + 8 - inne, y0 + 8 - inne);
+    setcolor(markerad ? 255 : 0);
+    rectangle(x0, y0, x0 + 8, y0 + 8);
+    gShowMouse();
+}
+
+int gFargRutaVid(int x, int y)
+{
+    if (x <= kGridX1 || x >= kGridX2 || y <= kGridY1 || y >= kGridY2)
+        return -1;
+    return (x - kGridX1) / kGridPitch + 32 * ((y - kGridY1) / kGridPitch);
+}
+
 // [SECTION] the editor: gPalett
 
 void gPalett()
@@ -405,11 +416,11 @@ void gPalett()
         // pressed again soon after is marked or unmarked in the block.
         gDoMouseThing();
         const int btn = gGetMouseBtn() & palMusMask();
-        if (btn != 0 && gMx > kGridX1 && gMx < kGridX2 && gMy > kGridY1 && gMy < kGridY2) {
-            const int c = (gMx - kGridX1) / kGridPitch + 32 * ((gMy - kGridY1) / kGridPitch);
-            gSetPalCol(btn, c);
-            if (c != peT) {
-                visaFarg(c);
+        const int ruta = btn != 0 ? gFargRutaVid(gMx, gMy) : -1;
+        if (ruta >= 0) {
+            gSetPalCol(btn, ruta);
+            if (ruta != peT) {
+                visaFarg(ruta);
             } else if (dubbelTimer > 0 && slapptSedan) {
                 markUnmarkColor(peT);
                 ritaPalRuta(peT, iBlocket(peT));

@@ -2,7 +2,9 @@
 // mouse-button colour boxes, the colour-number read-out, "PX Färger", the block number and
 // the function keys that choose colours) and the palette editor "Ändra Palett".
 // Entry points: gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr,
-// gRitaPXColKnapp, gJusteraPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett.
+// gRitaPXColKnapp, gJusteraPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett,
+// and the colour grid that the editor lends to the shade dialog: gRitaFargRutnat,
+// gRitaFargRuta, gFargRutaVid.
 // Calls palette/palette, display/, ui/knapp, ui/dialog, shell/misc, shell/shell.
 #pragma once
 
@@ -17,3 +19,11 @@ void gSkrivPalNrText(int nr);        // colour number nr into the read-out
 void gSuddaPalNrText();              // clears the read-out
 void gInitPalPanel();                // resets the panel's state and draws the whole panel
 void gPalett();                      // the palette editor, a modal work dialog
+
+// The colour grid of the palette editor and the shade dialog: colour c in column c mod 32 and
+// row c div 32 on a 9-pixel pitch, inside a raised panel at (40,37)-(338,119).
+void gRitaFargRutnat();  // the panel with its inside black, no cells yet
+// Cell c: its frame in 255 when marked, else 0, and its swatch in colour c, inne pixels (1 or
+// 2) inside the frame.
+void gRitaFargRuta(int c, bool markerad, int inne);
+int gFargRutaVid(int x, int y);  // the colour of the cell at screen point (x, y), -1 off it

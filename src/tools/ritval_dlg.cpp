@@ -2,7 +2,7 @@
 // cut method with the punch size, paste method and text. Every dialog edits its record at
 // once and puts the copy taken at the opening back when it is cancelled.
 // Owns pensel, sprayburk, patternFill, klippMetod, klistraMetod, text, getSprayburk.
-// Calls display/, ui/knapp, ui/dialog, edit/magnify (the brush stamp), shell/misc, host/ (clock).
+// Calls display/, ui/knapp, ui/dialog, edit/magnify (the brush stamp), shell/misc.
 #include "tools/ritval_dlg.h"
 
 #include <cstdio>
@@ -12,31 +12,14 @@
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
-#include "host/host.h"
 #include "shell/misc.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 
-// ==== [SECTION] controls: pilMall knappMall checkMall radioMall, dialog state
+// ==== [SECTION] dialog state
 
 namespace {
-
-// Fields: x, y, len, text, justering, typ, nedtryckt, enabled, markerad, aktivering,
-// automarkering. Arrows act on press (and repeat), push buttons on release; a check box
-// marks itself, a radio button is marked by its dialog inside its own group only.
-constexpr knappStruct pilMall(int16_t x, int16_t y, const char* t) {
-    return {x, y, 1, t, 1, 0, 0, 1, 0, 1, 0};
-}
-constexpr knappStruct knappMall(int16_t x, int16_t y, const char* t) {
-    return {x, y, 6, t, 1, 0, 0, 1, 0, 0, 0};
-}
-constexpr knappStruct checkMall(int16_t x, int16_t y, int8_t len, const char* t) {
-    return {x, y, len, t, 0, 1, 0, 1, 0, 0, 1};
-}
-constexpr knappStruct radioMall(int16_t x, int16_t y, int8_t len, const char* t) {
-    return {x, y, len, t, 0, 2, 0, 1, 0, 0, 0};
-}
 
 const char kOkej[] = "Okej", kAvbryt[] = "Avbryt", kIdentiska[] = "Identiska V\x84rden",
            kVisaKontur[] = "Visa Kontur";
@@ -47,8 +30,6 @@ knappStruct dlgKnapp[kMaxKnappar];  // the open dialog's buttons, copied from it
 editStruct dlgFalt[2];              // its number fields
 char faltText[2][4];                // their texts, "%u"
 char textFaltText[kTextMaxLen + 1]; // the text dialog's field
-
-constexpr int kForstaTicks = 10, kUpprepTicks = 2;  // arrow repeat: first, then each
 
 void kopieraKnappar(const knappStruct* mall, int ant) {
     for (int i = 0; i < ant; i++) dlgKnapp[i] = mall[i];
@@ -72,18 +53,6 @@ void satEnabled(knappStruct* k, bool enabled) {
     k->enabled = enabled ? 1 : 0;
     if (!enabled) k->nedtryckt = 0;
     ritaKnapp(k);
-}
-
-// Arrow repeat: the caller has made step stegNr; true when the next one is due. The wait
-// polls the arrow alone, so a release, leaving it or its becoming disabled ends it at once.
-bool vantaPilSteg(knappStruct* pil, int stegNr) {
-    const long vanta = stegNr <= 1 ? kForstaTicks : kUpprepTicks;
-    const long start = hostClock();
-    for (;;) {
-        gCheckKnappar(pil, 1);
-        if (!pil->nedtryckt) return false;
-        if (hostClock() - start >= vanta) return true;
-    }
 }
 
 // Writes v into field f with "%u" and shows it.
@@ -222,7 +191,7 @@ void incDecStlPil(int nr) {
 void stegaStlPil(int nr) {
     int steg = 0;
     do incDecStlPil(nr);
-    while (vantaPilSteg(&dlgKnapp[nr], ++steg));
+    while (gVantaPilSteg(&dlgKnapp[nr], ++steg));
 }
 
 // Edits field f and then, with Tab or Shift+Tab, the other one, until Enter or a click.
@@ -264,24 +233,24 @@ enum { FB_XMINUS, FB_XPLUS, FB_YMINUS, FB_YPLUS, FB_IDENT, FB_ELLIPS, FB_REKT, F
 static_assert((int)FB_XMINUS == (int)STL_XMINUS && (int)FB_YPLUS == (int)STL_YPLUS);
 
 const knappStruct penselMall[] = {
-    pilMall(59, 107, gPilL),  pilMall(111, 107, gPilR),
-    pilMall(59, 127, gPilL),  pilMall(111, 127, gPilR),
-    checkMall(139, 117, 16, kIdentiska),
-    radioMall(139, 52, 11, "Ellips   "), radioMall(139, 72, 11, "Rektangel"),
-    checkMall(139, 157, 11, kVisaKontur),
-    knappMall(kOkejX, kKnappY, kOkej), knappMall(kAvbrytX, kKnappY, kAvbryt),
+    gPilMall(59, 107, gPilL),  gPilMall(111, 107, gPilR),
+    gPilMall(59, 127, gPilL),  gPilMall(111, 127, gPilR),
+    gCheckMall(139, 117, 16, kIdentiska),
+    gRadioMall(139, 52, 11, "Ellips   "), gRadioMall(139, 72, 11, "Rektangel"),
+    gCheckMall(139, 157, 11, kVisaKontur),
+    gKnappMall(kOkejX, kKnappY, 6, kOkej), gKnappMall(kAvbrytX, kKnappY, 6, kAvbryt),
 };
 static_assert(sizeof penselMall / sizeof penselMall[0] == FB_PENSEL_ANT);
 
 const knappStruct sprayMall[] = {
-    pilMall(59, 107, gPilL),  pilMall(111, 107, gPilR),
-    pilMall(59, 127, gPilL),  pilMall(111, 127, gPilR),
-    checkMall(139, 117, 17, kIdentiska),
-    radioMall(139, 52, 11, "Ellips   "), radioMall(139, 72, 11, "Rektangel"),
-    checkMall(139, 217, 11, kVisaKontur),
-    knappMall(kOkejX, kKnappY, kOkej), knappMall(kAvbrytX, kKnappY, kAvbryt),
-    radioMall(139, 147, 17, "L\x86g Intensitet"), radioMall(139, 167, 17, "Normal Intensitet"),
-    radioMall(139, 187, 17, "H\x94g Intensitet"),
+    gPilMall(59, 107, gPilL),  gPilMall(111, 107, gPilR),
+    gPilMall(59, 127, gPilL),  gPilMall(111, 127, gPilR),
+    gCheckMall(139, 117, 17, kIdentiska),
+    gRadioMall(139, 52, 11, "Ellips   "), gRadioMall(139, 72, 11, "Rektangel"),
+    gCheckMall(139, 217, 11, kVisaKontur),
+    gKnappMall(kOkejX, kKnappY, 6, kOkej), gKnappMall(kAvbrytX, kKnappY, 6, kAvbryt),
+    gRadioMall(139, 147, 17, "L\x86g Intensitet"), gRadioMall(139, 167, 17, "Normal Intensitet"),
+    gRadioMall(139, 187, 17, "H\x94g Intensitet"),
 };
 static_assert(sizeof sprayMall / sizeof sprayMall[0] == FB_SPRAY_ANT);
 static_assert(FB_SPRAY_ANT <= kMaxKnappar);
@@ -393,12 +362,12 @@ enum { KM_XMINUS, KM_XPLUS, KM_YMINUS, KM_YPLUS, KM_IDENT, KM_NORMAL, KM_KRYMP, 
 static_assert((int)KM_XMINUS == (int)STL_XMINUS && (int)KM_YPLUS == (int)STL_YPLUS);
 
 const knappStruct klippMall[] = {
-    pilMall(74, 122, gPilL),  pilMall(134, 122, gPilR),
-    pilMall(74, 142, gPilL),  pilMall(134, 142, gPilR),
-    checkMall(162, 132, 17, kIdentiska),
-    radioMall(107, 42, 16, "Normal"), radioMall(107, 62, 16, "Krymp till AF\x84rg"),
-    radioMall(107, 82, 16, "Stans"),
-    knappMall(kOkejX, kKnappY, kOkej), knappMall(kAvbrytX, kKnappY, kAvbryt),
+    gPilMall(74, 122, gPilL),  gPilMall(134, 122, gPilR),
+    gPilMall(74, 142, gPilL),  gPilMall(134, 142, gPilR),
+    gCheckMall(162, 132, 17, kIdentiska),
+    gRadioMall(107, 42, 16, "Normal"), gRadioMall(107, 62, 16, "Krymp till AF\x84rg"),
+    gRadioMall(107, 82, 16, "Stans"),
+    gKnappMall(kOkejX, kKnappY, 6, kOkej), gKnappMall(kAvbrytX, kKnappY, 6, kAvbryt),
 };
 static_assert(sizeof klippMall / sizeof klippMall[0] == KM_KNAPPAR);
 
@@ -450,8 +419,8 @@ namespace {
 enum { PF_MINUS, PF_PLUS, PF_OKEJ, PF_AVBRYT, PF_KNAPPAR };
 
 const knappStruct patternMall[] = {
-    pilMall(112, 234, gPilL), pilMall(164, 234, gPilR),
-    knappMall(kOkejX, kKnappY, kOkej), knappMall(kAvbrytX, kKnappY, kAvbryt),
+    gPilMall(112, 234, gPilL), gPilMall(164, 234, gPilR),
+    gKnappMall(kOkejX, kKnappY, 6, kOkej), gKnappMall(kAvbrytX, kKnappY, 6, kAvbryt),
 };
 static_assert(sizeof patternMall / sizeof patternMall[0] == PF_KNAPPAR);
 
@@ -513,7 +482,7 @@ int setPatFillNr(int nr) {
 void stegaPatFillPil(int nr) {
     int steg = 0;
     do setPatFillNr(gFillPattern.nr + (nr == PF_MINUS ? -1 : 1));
-    while (vantaPilSteg(&dlgKnapp[nr], ++steg));
+    while (gVantaPilSteg(&dlgKnapp[nr], ++steg));
 }
 
 void editeraPatFill() {
@@ -607,15 +576,15 @@ enum { KL_OP, KL_FARG = KL_OP + 8, KL_OKEJ = KL_FARG + 3, KL_AVBRYT, KL_TEXT_ANT
        KL_KONTUR = KL_TEXT_ANT, KL_KNAPPAR };
 
 const knappStruct klistraMall[] = {
-    radioMall(102, 42, 8, "Move"),      radioMall(102, 62, 8, "Xor"),
-    radioMall(102, 82, 8, "Or"),        radioMall(102, 102, 8, "And"),
-    radioMall(202, 42, 8, "Not Move"),  radioMall(202, 62, 8, "Not Xor"),
-    radioMall(202, 82, 8, "Not Or"),    radioMall(202, 102, 8, "Not And"),
-    radioMall(111, 132, 17, "Rita A- och BF\x84rg"),
-    radioMall(111, 152, 17, "Rita enbart AF\x84rg"),
-    radioMall(111, 172, 17, "Rita enbart BF\x84rg"),
-    knappMall(kOkejX, kKnappY, kOkej), knappMall(kAvbrytX, kKnappY, kAvbryt),
-    checkMall(111, 202, 17, kVisaKontur),
+    gRadioMall(102, 42, 8, "Move"),      gRadioMall(102, 62, 8, "Xor"),
+    gRadioMall(102, 82, 8, "Or"),        gRadioMall(102, 102, 8, "And"),
+    gRadioMall(202, 42, 8, "Not Move"),  gRadioMall(202, 62, 8, "Not Xor"),
+    gRadioMall(202, 82, 8, "Not Or"),    gRadioMall(202, 102, 8, "Not And"),
+    gRadioMall(111, 132, 17, "Rita A- och BF\x84rg"),
+    gRadioMall(111, 152, 17, "Rita enbart AF\x84rg"),
+    gRadioMall(111, 172, 17, "Rita enbart BF\x84rg"),
+    gKnappMall(kOkejX, kKnappY, 6, kOkej), gKnappMall(kAvbrytX, kKnappY, 6, kAvbryt),
+    gCheckMall(111, 202, 17, kVisaKontur),
 };
 static_assert(sizeof klistraMall / sizeof klistraMall[0] == KL_KNAPPAR);
 

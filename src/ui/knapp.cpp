@@ -1,7 +1,7 @@
 // knapp — push buttons, check boxes, radio buttons, one-line edit fields and the modal line
 // editor. Panels keep the controls in static tables; a poll returns an index or -1.
 // Entry points: gInitKnappEdit, gSetKnappColors, gSetEditColors, gRitaKnappar, gCheckKnappar,
-// gMarkeraKnapp, gRitaEditRutor, gRitaEditTexter, gCheckEditRutor, gEdit.
+// gMarkeraKnapp, gVantaPilSteg, gRitaEditRutor, gRitaEditTexter, gCheckEditRutor, gEdit.
 // Calls display/graph, display/mouse, host/ (clock and keyboard), ui/dialog (internal errors).
 #include "ui/knapp.h"
 
@@ -23,6 +23,7 @@ namespace {
 constexpr int kBlinkTicks = 8;       // half period of the edit cursor, in clock ticks
 constexpr int kInsertCursor = 169;   // font glyph: bar in rows 5 and 6
 constexpr int kOverwriteCursor = 170;  // font glyph: block in rows 0..6
+constexpr int kForstaTicks = 10, kUpprepTicks = 2;  // arrow repeat: first, then each
 
 // Extended scan codes the line editor knows.
 enum { SCAN_SHIFT_TAB = 15, SCAN_HOME = 71, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79,
@@ -260,6 +261,19 @@ void gMarkeraKnapp(knappStruct* knapp, int knappAnt, int nr)
         break;
     default:
         gDoIntError(3);
+    }
+}
+
+bool gVantaPilSteg(knappStruct* pil, int stegNr)
+{
+    const int vanta = stegNr <= 1 ? kForstaTicks : kUpprepTicks;
+    const long start = hostClock();
+    for (;;) {
+        gCheckKnappar(pil, 1);
+        if (!pil->nedtryckt)
+            return false;
+        if (hostClock() - start >= vanta)
+            return true;
     }
 }
 

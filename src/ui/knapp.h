@@ -1,8 +1,9 @@
 // knapp — push buttons, check boxes, radio buttons and one-line edit fields with the modal
 // line editor. Controls are plain records in static tables owned by their panels; a poll
 // returns the index of the activated control or -1.
-// Entry points: gInitKnappEdit, gRitaKnappar, gCheckKnappar, gMarkeraKnapp, gRitaEditRutor,
-// gRitaEditTexter, gCheckEditRutor, gEdit. Calls display/, host/ (clock, keys), ui/dialog.
+// Entry points: gInitKnappEdit, gRitaKnappar, gCheckKnappar, gMarkeraKnapp, gVantaPilSteg,
+// gRitaEditRutor, gRitaEditTexter, gCheckEditRutor, gEdit; the dialogs' table templates
+// gPilMall, gKnappMall, gCheckMall, gRadioMall. Calls display/, host/ (clock, keys), ui/dialog.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,26 @@ struct knappStruct {
     uint8_t aktivering : 1;    // 0 activate on release, 1 on press (auto-repeat)
     uint8_t automarkering : 1; // gCheckKnappar marks it itself after activation
 };
+
+// Templates for the dialogs' tables: an arrow acts on press and repeats, a push button acts
+// on release with its label centred, a check box marks itself, a radio button is marked by its
+// dialog inside its own group.
+constexpr knappStruct gPilMall(int16_t x, int16_t y, const char* text)
+{
+    return {x, y, 1, text, 1, 0, 0, 1, 0, 1, 0};
+}
+constexpr knappStruct gKnappMall(int16_t x, int16_t y, int8_t len, const char* text)
+{
+    return {x, y, len, text, 1, 0, 0, 1, 0, 0, 0};
+}
+constexpr knappStruct gCheckMall(int16_t x, int16_t y, int8_t len, const char* text)
+{
+    return {x, y, len, text, 0, 1, 0, 1, 0, 0, 1};
+}
+constexpr knappStruct gRadioMall(int16_t x, int16_t y, int8_t len, const char* text)
+{
+    return {x, y, len, text, 0, 2, 0, 1, 0, 0, 0};
+}
 
 struct editStruct {
     int16_t x, y;          // top-left; box spans x..x+len*8+16, y..y+14
@@ -44,6 +65,10 @@ void gRitaKnappar(knappStruct* knapp, int knappAnt);
 void ritaKnapp(knappStruct* knapp);
 int gCheckKnappar(knappStruct* knapp, int knappAnt);
 void gMarkeraKnapp(knappStruct* knapp, int knappAnt, int nr);
+// Arrow repeat: the caller has made step stegNr of a held arrow; true when the next one is
+// due, 10 clock ticks after the first and 2 after any later one. The wait polls the arrow
+// alone, so a release, leaving it or its becoming disabled ends the repetition at once.
+bool gVantaPilSteg(knappStruct* pil, int stegNr);
 
 void gRitaEditRutor(editStruct* edit, int editAnt);
 void gRitaEditTexter(editStruct* edit, int editAnt);
