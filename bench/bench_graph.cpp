@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
-#include "shell/layout.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
 #include "host/host.h"
-#include "shell/layout.h"
 #include "tools/ritval.h"
 
 namespace {

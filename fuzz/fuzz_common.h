@@ -8,13 +8,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"

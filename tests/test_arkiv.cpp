@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -29,7 +30,6 @@
 #include "palette/palette.h"
 #include "settings/config.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -18,7 +19,6 @@
 #include "host/host.h"
 #include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -26,7 +27,6 @@
 #include "palette/palette.h"
 #include "settings/config.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

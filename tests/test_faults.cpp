@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -31,7 +32,6 @@
 #include "project/pxfil.h"
 #include "settings/config.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "edit/ritkmd.h"
-#include "shell/layout.h"
 #include "ui/pxdata.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "host/host.h"
-#include "shell/layout.h"
 
 namespace {
 

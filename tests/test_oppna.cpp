@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/layout.h"
+#include "common/layout.h"
 #include "support/harness.h"
 #include "ui/pxdata.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/mouse.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/misc.h"
 
 namespace {
 

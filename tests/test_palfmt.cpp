@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -27,7 +28,6 @@
 #include "host/host.h"
 #include "palette/palette.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

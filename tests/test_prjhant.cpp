@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -28,7 +29,6 @@
 #include "palette/palette.h"
 #include "project/prjhant.h"
 #include "project/projekt.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

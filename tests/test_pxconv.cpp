@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
+#include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
 #include "files/filhant.h"
@@ -32,12 +34,10 @@
 #include "project/prjhant.h"
 #include "project/projekt.h"
 #include "project/pxfil.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
-#include "display/mouse.h"
 
 namespace {
 

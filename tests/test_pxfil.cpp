@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -25,7 +26,6 @@
 #include "palette/palette.h"
 #include "project/projekt.h"
 #include "project/pxfil.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -16,7 +17,6 @@
 #include "files/disk.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "tools/ritval.h"

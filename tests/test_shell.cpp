@@ -10,9 +10,9 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "common/layout.h"
 #include "host/host.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -24,7 +25,6 @@
 #include "edit/window.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/inprocess.h"

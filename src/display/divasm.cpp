@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstring>
 
+#include "common/layout.h"
 #include "host/host.h"
-#include "shell/layout.h"
 
 uint8_t MAGNIFY[40 * 40];
 uint8_t MOUSEBKGND[256];

@@ -7,13 +7,13 @@
 
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "edit/window.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/kontur.h"
@@ -17,8 +19,6 @@
 #include "host/host.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -16,7 +17,6 @@
 #include "edit/window.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 

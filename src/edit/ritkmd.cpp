@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -22,9 +24,6 @@
 #include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
 #include "project/projekt.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 

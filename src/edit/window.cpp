@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -23,8 +25,6 @@
 #include "host/host.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "shell/layout.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 uint8_t gWinNr = 255;

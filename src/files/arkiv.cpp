@@ -13,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -25,7 +26,6 @@
 #include "files/textexp.h"
 #include "palette/palette.h"
 #include "settings/diverse.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 // ==== [SECTION] State: arkivKnapp, formats, filters, extensions, names

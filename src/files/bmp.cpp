@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -23,7 +24,6 @@
 #include "palette/palette.h"
 #include "palette/palpanel.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 

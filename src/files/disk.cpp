@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
@@ -14,9 +16,6 @@
 #include "palette/palette.h"
 #include "palette/palpanel.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // PXB (raw pixels in one of four scan orders), PAL (palette and colour blocks) and RGB
 // (palette only); and the icon file read at start-up (disk_icons.cpp).
 // Entry points: gSaveIMG, gLoadIMG, gReadPXBitmap, gSavePXB, gLoadPXB, gSavePAL, gLoadPAL,
-// gSaveRGB, gLoadRGB, gCheckIMGData, gCheckPXBData, gLoadPXIconer; gCreateFile comes from
-// files/safefile.
+// gSaveRGB, gLoadRGB, gCheckIMGData, gCheckPXBData, gLoadPXIconer, gRitaPXRuta; gCreateFile
+// comes from files/safefile.
 // Calls display/, palette/, edit/window, edit/ritkmd, settings/diverse, shell/.
 #pragma once
 #include <cstdint>
@@ -18,6 +18,9 @@ extern uint8_t* gPXIcon[kPXIconAnt];  // those icons as image blocks; null when 
 // iconPtr, 16 and 17 the disabled pictures of paste and undo, 18..37 gPXIcon[0..19]. Without
 // a readable file every one of them stays null.
 void gLoadPXIconer();
+// The logo box at (x, y), 250 x 121 pixels: the letter tiles, the version and its date, the
+// picture icons; an icon that is not loaded is left out.
+void gRitaPXRuta(int x, int y);
 
 // Results: 0 done; 1 the file cannot be opened or created. Writers: 2 a write came short.
 // Loaders: 2 bad info header; 3 too large for the clip (IMG, PXB) or the file ended before

@@ -1,15 +1,16 @@
 // disk_icons — reads the icon file PXICONER.PX (beside the program, or installed) at start-up:
-// the pictures of the draw-command buttons (normal and disabled) and the program's other icons
-// (logo box).
-// Owns gPXIcon and gLoadPXIconer. Calls display/mouse, ui/dialog, edit/ritkmd (the buttons'
-// picture pointers), shell/ (gIconPath, gProgPath).
+// the pictures of the draw-command buttons (normal and disabled) and the program's other icons;
+// and draws the logo box of those icons that the start screen and "Om Pixora" show.
+// Owns gPXIcon, gLoadPXIconer and gRitaPXRuta. Calls display/graph, display/mouse, ui/dialog,
+// edit/ritkmd (the buttons' picture pointers), common/misc (gIconPath, gProgPath, gPXVer).
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/misc.h"
+#include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "files/disk.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 uint8_t* gPXIcon[kPXIconAnt] = {};
@@ -93,4 +94,62 @@ void gLoadPXIconer() {
         gInitDialog(401);
     }
     setDestinationer(icon);
+}
+
+// [SECTION] the logo box: gRitaPXRuta
+
+namespace {
+
+// The letter tiles of the logo box: x offset of the tile and the icon of its letter.
+struct pxTxtStruct {
+    int16_t x;
+    int16_t txtNr;
+};
+constexpr int kPXTxtAnt = 13;
+const pxTxtStruct gPXTxt[kPXTxtAnt] = {
+    {0, 0},   {18, 1},  {36, 2},  {54, 3},  {72, 4},  {94, 1},  {112, 2},
+    {130, 5}, {148, 4}, {166, 6}, {188, 7}, {206, 6}, {224, 8},
+};
+
+// The picture icons of the logo box in a column at the left, top to bottom.
+constexpr int kLogoStapelAnt = 6;
+const int16_t logoStapelIcon[kLogoStapelAnt] = {11, 12, 13, 14, 17, 16};
+
+void ritaIcon(int nr, int x, int y) {
+    if (gPXIcon[nr] != nullptr)
+        putimage(x, y, gPXIcon[nr], COPY_PUT);
+}
+
+// An icon in a raised frame of its own, both only when the icon is loaded.
+void ritaIconIRam(int nr, int x1, int y1, int x2, int y2) {
+    if (gPXIcon[nr] == nullptr)
+        return;
+    gRitaDialog(x1, y1, x2, y2);
+    ritaIcon(nr, x1 + 3, y1 + 3);
+}
+
+}  // namespace
+
+void gRitaPXRuta(int x, int y) {
+    gHideMouse();
+    gRitaDialog(x, y, x + 249, y + 120);
+
+    for (int i = 0; i < kPXTxtAnt; i++) {
+        const int cx = x + 3 + gPXTxt[i].x, cy = y + 8;
+        setcolor(0);
+        rectangle(cx, cy, cx + 18, cy + 27);
+        gRitaDialog(cx + 1, cy + 1, cx + 17, cy + 26);
+        ritaIcon(gPXTxt[i].txtNr, cx + 4, cy + 4);
+    }
+
+    setcolor(0);
+    outtextxy(x + 247 - textwidth(gPXVer), y + 37, gPXVer);
+    outtextxy(x + 2, y + 37, gPXDatum);
+
+    for (int k = 0; k < kLogoStapelAnt; k++)
+        ritaIcon(logoStapelIcon[k], x + 20, y + 46 + 6 * k);
+    ritaIcon(15, x + 143, y + 91);
+    ritaIconIRam(9, x + 143, y + 98, x + 239, y + 114);
+    ritaIconIRam(10, x + 10, y + 85, x + 90, y + 114);
+    gShowMouse();
 }

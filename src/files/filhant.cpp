@@ -18,12 +18,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 #include "ui/lista.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -24,7 +25,6 @@
 #include "files/png.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "shell/layout.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 

@@ -24,12 +24,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "files/filhant.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 
 namespace {
 

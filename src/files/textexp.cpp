@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/misc.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "files/filhant.h"
@@ -20,7 +21,6 @@
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "settings/diverse.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 int gTextKompilerbar = 0;

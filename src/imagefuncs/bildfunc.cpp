@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -18,9 +20,6 @@
 #include "files/hostname.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 // ==== [SECTION] menu: gFirstInitBildfuncThings gInitBildfuncThings gCheckBildfuncThings

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/window.h"
 #include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "shell/misc.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 

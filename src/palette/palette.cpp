@@ -8,11 +8,11 @@
 
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
 #include "palette/palpanel.h"
-#include "shell/misc.h"
 
 palStruct gPal[256];
 palStruct gTmpPal[256];

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
 #include "palette/palette.h"
 #include "palette/palpanel_intern.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
+#include "ui/pxdata.h"
 
 // [SECTION] panel state
 

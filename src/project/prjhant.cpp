@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "files/safefile.h"
 #include "host/host.h"
 #include "project/projekt.h"
-#include "shell/misc.h"
 #include "ui/dialog.h"
 #include "ui/lista.h"
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/layout.h"
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -28,9 +30,6 @@
 #include "project/pxfil.h"
 #include "settings/config.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 // ==== [SECTION] State: gProjekt, gProjektFil, vldObj, PXFilName, projektKnapp

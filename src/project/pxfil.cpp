@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/mouse.h"
 #include "edit/ritkmd.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
 #include "files/safefile.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 
 PXFilStatusStruct PXFilStatus[kPrjhMaxObj];

@@ -9,14 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/mouse.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "settings/diverse.h"
-#include "shell/shell.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
-#include "ui/pxdata.h"
 
 // ==== [SECTION] block layout: kCfgDelar putWord getWord
 

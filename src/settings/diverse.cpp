@@ -7,17 +7,17 @@
 
 #include <cstdio>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
 #include "edit/ritkmd.h"
+#include "files/disk.h"
 #include "files/filhant.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
 #include "settings/config.h"
-#include "shell/misc.h"
-#include "shell/shell.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 

@@ -1,9 +1,8 @@
 // shell — the program's spine: the command line, the graphics start, the start-up order of
 // every subsystem, where the icon file and PX.CFG are, the logo box, the polling main loop with
 // the main menu and the keyboard dispatcher, and the orderly end.
-// Owns pixoraMain, gSetProgFiles, gSetSessionPath, gMakeCfgDir, gEndPrgNow, gCheckKeyb,
-// gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen, setMenyNr, doEndPrg. Calls every
-// subsystem.
+// Owns pixoraMain, gSetProgFiles, gSetSessionPath, gEndPrgNow, gCheckKeyb, gCheckMainKeyb,
+// gRitaScreen, setMenyNr, doEndPrg. Calls every subsystem.
 #include "shell/shell.h"
 
 #include <fcntl.h>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
@@ -35,8 +35,8 @@
 #include "project/projekt.h"
 #include "settings/config.h"
 #include "settings/diverse.h"
-#include "shell/layout.h"
 #include "tools/ritval.h"
+#include "tools/ritval_dlg.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
@@ -55,20 +55,11 @@
 
 // [SECTION] State
 
-char gProgPath[4096];
-char gIconPath[4128];
-char gCfgPath[4128];
-char gDefCfgPath[4128];
 char gSessionPath[4128];
 char startPath[4096];
 int16_t startDisk;
 int16_t prgSlut;
-int8_t gMenyNr = -1;
 uint16_t gVesaGranMul, gReadSegment, gWriteSegment;
-uint16_t gWindowImageSize;
-uint16_t gDriveInfo;
-char gPXVer[7];
-char gPXDatum[11];
 
 namespace {
 
@@ -95,21 +86,6 @@ knappStruct mainKnapp[] = {
     {494, 460, 14, "Avsluta",         0,   0,  0,  1,  0,   0,  0},
 };
 static_assert(sizeof mainKnapp / sizeof mainKnapp[0] == MAIN_KNAPPAR);
-
-// The letter tiles of the logo box: x offset of the tile and the icon of its letter.
-struct pxTxtStruct {
-    int16_t x;
-    int16_t txtNr;
-};
-constexpr int kPXTxtAnt = 13;
-const pxTxtStruct gPXTxt[kPXTxtAnt] = {
-    {0, 0},   {18, 1},  {36, 2},  {54, 3},  {72, 4},  {94, 1},  {112, 2},
-    {130, 5}, {148, 4}, {166, 6}, {188, 7}, {206, 6}, {224, 8},
-};
-
-// The picture icons of the logo box in a column at the left, top to bottom.
-constexpr int kLogoStapelAnt = 6;
-const int16_t logoStapelIcon[kLogoStapelAnt] = {11, 12, 13, 14, 17, 16};
 
 }  // namespace
 
@@ -192,7 +168,7 @@ int lasArgument(int argc, char** argv, argStruct* a) {
 
 }  // namespace
 
-// [SECTION] Program files: gSetProgFiles, gMakeCfgDir
+// [SECTION] Program files: gSetProgFiles
 
 namespace {
 
@@ -307,18 +283,6 @@ void gSetSessionPath() {
     } else if (!hittaXdgKatalog("XDG_STATE_HOME", ".local/state", gSessionPath,
                                 sizeof gSessionPath)) {
         gSessionPath[0] = '\0';
-    }
-}
-
-void gMakeCfgDir() {
-    if (gCfgPath[0] != '/')
-        return;
-    char dir[sizeof gCfgPath];
-    std::strcpy(dir, gCfgPath);
-    for (char* p = std::strchr(dir + 1, '/'); p != nullptr; p = std::strchr(p + 1, '/')) {
-        *p = '\0';
-        mkdir(dir, 0700);  // one that exists already is fine; a failure shows when writing
-        *p = '/';
     }
 }
 
@@ -474,54 +438,7 @@ void initVar() {
 
 }  // namespace
 
-// [SECTION] Screen: gRitaPXRuta, gSetRutFill, gRitaScreen
-
-namespace {
-
-void ritaIcon(int nr, int x, int y) {
-    if (gPXIcon[nr] != nullptr)
-        putimage(x, y, gPXIcon[nr], COPY_PUT);
-}
-
-// An icon in a raised frame of its own, both only when the icon is loaded.
-void ritaIconIRam(int nr, int x1, int y1, int x2, int y2) {
-    if (gPXIcon[nr] == nullptr)
-        return;
-    gRitaDialog(x1, y1, x2, y2);
-    ritaIcon(nr, x1 + 3, y1 + 3);
-}
-
-}  // namespace
-
-void gRitaPXRuta(int x, int y) {
-    gHideMouse();
-    gRitaDialog(x, y, x + 249, y + 120);
-
-    for (int i = 0; i < kPXTxtAnt; i++) {
-        const int cx = x + 3 + gPXTxt[i].x, cy = y + 8;
-        setcolor(0);
-        rectangle(cx, cy, cx + 18, cy + 27);
-        gRitaDialog(cx + 1, cy + 1, cx + 17, cy + 26);
-        ritaIcon(gPXTxt[i].txtNr, cx + 4, cy + 4);
-    }
-
-    setcolor(0);
-    outtextxy(x + 247 - textwidth(gPXVer), y + 37, gPXVer);
-    outtextxy(x + 2, y + 37, gPXDatum);
-
-    for (int k = 0; k < kLogoStapelAnt; k++)
-        ritaIcon(logoStapelIcon[k], x + 20, y + 46 + 6 * k);
-    ritaIcon(15, x + 143, y + 91);
-    ritaIconIRam(9, x + 143, y + 98, x + 239, y + 114);
-    ritaIconIRam(10, x + 10, y + 85, x + 90, y + 114);
-    gShowMouse();
-}
-
-void gSetRutFill() {
-    static const char rutor[8] = {0x11, 0x22, 0x44, static_cast<char>(0x88),
-                                  0x11, 0x22, 0x44, static_cast<char>(0x88)};
-    setfillpattern(rutor, 255);
-}
+// [SECTION] Screen: gRitaScreen
 
 void gRitaScreen() {
     gHideMouse();

@@ -1,30 +1,21 @@
 // shell — start-up, the main loop, the main menu and the keyboard dispatcher.
-// Entry points: gCheckKeyb, gCheckMainKeyb, gRitaPXRuta, gSetRutFill, gRitaScreen,
-// gSetProgFiles, gSetSessionPath, gMakeCfgDir, gEndPrgNow.
-// Calls every subsystem.
+// Entry points: gCheckKeyb, gCheckMainKeyb, gRitaScreen, gSetProgFiles, gSetSessionPath,
+// gEndPrgNow.
+// Calls every subsystem. The program's shared values that the shell sets (gProgPath,
+// gWindowImageSize, gMenyNr, ...) live on the ground floor, common/misc.
 #pragma once
 #include <cstdint>
 
-extern char gProgPath[4096];        // the program's own directory, ending with "/"
-extern char gIconPath[4128];        // PXICONER.PX: beside the program, else installed data
-extern char gCfgPath[4128];         // PX.CFG: beside the program, else the user's config dir
-extern char gDefCfgPath[4128];      // the installed default PX.CFG, "" when not installed
+#include "common/misc.h"
+
 extern char gSessionPath[4128];     // where the sessions are, ending with "/"; "" none
 extern char startPath[4096];        // the current directory at start
 extern int16_t startDisk;           // the current drive at start (2 = C:)
 extern int16_t prgSlut;             // 1 = the user has asked to end
-extern int8_t gMenyNr;              // current sub-menu: -1 none, 0..4
 extern uint16_t gVesaGranMul, gReadSegment, gWriteSegment;  // fixed on the host
-extern uint16_t gWindowImageSize;   // image-block size of the window area (65286)
-extern uint16_t gDriveInfo;         // installed drives: bit 2 = C:
-extern char gPXVer[7];              // "v1.14"
-constexpr char kPXVer[] = "v1.14";  // the interface's version: on the screens, in the files
-extern char gPXDatum[11];           // "1996.03.22"
 
 void gCheckKeyb();
 void gCheckMainKeyb(int ext, int ch);
-void gRitaPXRuta(int x, int y);
-void gSetRutFill();
 void gRitaScreen();
 void setMenyNr(int n);
 void doEndPrg();
@@ -41,8 +32,6 @@ void gSetProgFiles(bool progDirGiven, const char* dataDir, const char* binDir);
 // program (a portable copy, --progdir), else the installed program's $XDG_STATE_HOME/pixora/,
 // or ~/.local/state/pixora/; "" when there is no home for it.
 void gSetSessionPath();
-// Creates the missing directories above gCfgPath (mode 0700) before PX.CFG is written.
-void gMakeCfgDir();
 
 // Ends the program at once, without a question: the exit work that needs no answer (PX.CFG and
 // the open project saved when their options say so, a failure told on stderr; the windows and

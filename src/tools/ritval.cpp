@@ -1,19 +1,11 @@
-// ritval — the drawing-tool menu "Ritval" and the settings of every tool.
-// Owns gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings, gCheckRitvalKeyb,
-// gSetStartRitval, gPackRitval, gUnpackRitval and the six tool records; the dialogs the menu
-// opens are in ritval_dlg.cpp. Calls display/, ui/knapp, edit/magnify (outline), edit/ritkmd
-// (undo), palette/palpanel (the palette editor).
+// ritval — the settings of every drawing tool.
+// Owns gSetStartRitval, gSetStandardPatterns, gPackRitval, gUnpackRitval and the six tool
+// records; the menu and its dialogs are in ritval_dlg.cpp. Calls display/graph, ui/pxdata.
 #include "tools/ritval.h"
 
 #include <cstring>
 
 #include "display/graph.h"
-#include "display/mouse.h"
-#include "edit/magnify.h"
-#include "edit/ritkmd.h"
-#include "palette/palpanel.h"
-#include "tools/ritval_dlg.h"
-#include "ui/knapp.h"
 #include "ui/pxdata.h"
 
 penselStruct gPensel;
@@ -57,6 +49,11 @@ void gSetStartRitval() {
     gTextStyle.mode = 8;
     gTextStyle.xLen = (int16_t)(textwidth(gTextStyle.txt) - 1);
     gTextStyle.yLen = (int16_t)(textheight(gTextStyle.txt) - 1);
+}
+
+void gSetStandardPatterns() {
+    gFillPattern.nr = 0;
+    std::memcpy(gFillPattern.pattern, standardPatterns, sizeof gFillPattern.pattern);
 }
 
 // ==== [SECTION] file layout: gPackRitval gUnpackRitval
@@ -149,63 +146,4 @@ void gUnpackRitval(const uint8_t* src) {
     gTextStyle.yLen = (int16_t)clampInt((int16_t)getWord(p), -1, 254);
     std::memcpy(gTextStyle.txt, p, sizeof gTextStyle.txt);
     gTextStyle.txt[kTextMaxLen] = '\0';
-}
-
-// ==== [SECTION] menu: gFirstInitRitvalThings gInitRitvalThings gCheckRitvalThings
-// gCheckRitvalKeyb doRitvalKnapp
-
-enum { RV_PENSEL, RV_SPRAYBURK, RV_MONSTERFYLL, RV_KLIPP, RV_KLISTRA, RV_PALETT, RV_TEXT,
-       RV_KNAPPAR };
-
-static knappStruct ritvalKnapp[] = {
-    // x    y   len  text                just typ ned ena mark akt auto
-    {365, 287, 14, "Pensel",             0,   0,  0,  1,  0,   0,  0},
-    {365, 307, 14, "Sprayburk",          0,   0,  0,  1,  0,   0,  0},
-    {365, 347, 14, "M\x94nsterfyll",     0,   0,  0,  1,  0,   0,  0},
-    {494, 287, 14, "Klipp Metod",        0,   0,  0,  1,  0,   0,  0},
-    {494, 307, 14, "Klistra Metod",      0,   0,  0,  1,  0,   0,  0},
-    {365, 367, 14, "Palett",             0,   0,  0,  1,  0,   0,  0},
-    {494, 347, 14, "Text",               0,   0,  0,  1,  0,   0,  0},
-};
-static_assert(sizeof ritvalKnapp / sizeof ritvalKnapp[0] == RV_KNAPPAR);
-
-// Hot keys in button order, either case.
-static const char ritvalTangent[RV_KNAPPAR] = {'E', 'S', 'M', 'C', 'K', 'L', 'T'};
-
-// Every work dialog covers the magnified view: the tool outline under the pointer is taken
-// away first, undo is forgotten and the arrow cursor shown.
-static void doRitvalKnapp(int nr) {
-    if (nr < 0 || nr >= RV_KNAPPAR || !ritvalKnapp[nr].enabled) return;
-    gSuddaRKBkFuncs();
-    gDisableUndo();
-    if (gMouseTyp != MOUSE_NORMAL) gSetMouseTyp(MOUSE_NORMAL);
-    switch (nr) {
-        case RV_PENSEL: pensel(); break;
-        case RV_SPRAYBURK: sprayburk(); break;
-        case RV_MONSTERFYLL: patternFill(); break;
-        case RV_KLIPP: klippMetod(); break;
-        case RV_KLISTRA: klistraMetod(); break;
-        case RV_PALETT: gPalett(); break;
-        case RV_TEXT: text(); break;
-        default: break;
-    }
-}
-
-void gFirstInitRitvalThings() {
-    penselIVal = 1;
-    sprayIVal = 1;
-    stansIVal = 1;
-}
-
-void gInitRitvalThings() { gRitaKnappar(ritvalKnapp, RV_KNAPPAR); }
-
-void gCheckRitvalThings() { doRitvalKnapp(gCheckKnappar(ritvalKnapp, RV_KNAPPAR)); }
-
-void gCheckRitvalKeyb(int ext, int ch) {
-    if (ext) return;
-    for (int i = 0; i < RV_KNAPPAR; i++)
-        if (ch == ritvalTangent[i] || ch == ritvalTangent[i] - 'A' + 'a') {
-            doRitvalKnapp(i);
-            return;
-        }
 }

@@ -1,8 +1,8 @@
-// ritval — the drawing-tool menu "Ritval" and the settings of every tool: brush, spray can,
-// fill pattern, cut method, paste method and text, with their file layouts and start values.
-// Entry points: gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings, gCheckRitvalKeyb,
-// gSetStartRitval, gPackRitval, gUnpackRitval. Calls display/, ui/, edit/, palette/palpanel;
-// the dialogs are declared in tools/ritval_dlg.h.
+// ritval — the settings of every drawing tool: brush, spray can, fill pattern, cut method,
+// paste method and text, with their file layouts and start values. The menu "Ritval" and its
+// dialogs that edit them are tools/ritval_dlg.
+// Entry points: gSetStartRitval, gSetStandardPatterns, gPackRitval, gUnpackRitval.
+// Calls display/graph, ui/pxdata (the standard patterns).
 #pragma once
 #include <cstdint>
 
@@ -75,12 +75,10 @@ extern textStyleStruct gTextStyle;        // the text tool
 extern const uint16_t gSprayInts[3];      // 50, 25, 4: dots per step = size / this + 1
 extern int penselIVal, sprayIVal, stansIVal;  // "Identiska Värden" of three dialogs
 
-void gFirstInitRitvalThings();          // once at start
-void gInitRitvalThings();               // the menu becomes current: draws its buttons
-void gCheckRitvalThings();              // each pass: polls its buttons
-void gCheckRitvalKeyb(int ext, int ch); // each key: its hot keys, either case
 
 void gSetStartRitval();  // the six records' start values (no configuration read)
+// The fill-pattern record's start value: pattern 0 in use and a copy of the standard patterns.
+void gSetStandardPatterns();
 // The six records as kRitvalBytes bytes, little-endian, in file order.
 void gPackRitval(uint8_t* dst);
 // Takes the six records from kRitvalBytes bytes of a file; values a file may hold that the

@@ -1,18 +1,22 @@
-// ritval_dlg — the settings dialogs of the drawing-tool menu: brush, spray can, fill pattern,
-// cut method with the punch size, paste method and text. Every dialog edits its record at
-// once and puts the copy taken at the opening back when it is cancelled.
-// Owns pensel, sprayburk, patternFill, klippMetod, klistraMetod, text, getSprayburk.
-// Calls display/, ui/knapp, ui/dialog, edit/magnify (the brush stamp), shell/misc.
+// ritval_dlg — the drawing-tool menu "Ritval" and its settings dialogs: brush, spray can, fill
+// pattern, cut method with the punch size, paste method and text. Every dialog edits its
+// record at once and puts the copy taken at the opening back when it is cancelled.
+// Owns gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings, gCheckRitvalKeyb,
+// pensel, sprayburk, patternFill, klippMetod, klistraMetod, text, getSprayburk.
+// Calls display/, ui/knapp, ui/dialog, edit/magnify (the outline, the brush stamp),
+// edit/ritkmd (undo), palette/palpanel (the palette editor), tools/ritval, common/misc.
 #include "tools/ritval_dlg.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/magnify.h"
-#include "shell/misc.h"
+#include "edit/ritkmd.h"
+#include "palette/palpanel.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
@@ -678,3 +682,66 @@ void modeDialog(int dlg) {
 void klistraMetod() { modeDialog(MODE_KLISTRA); }
 
 void text() { modeDialog(MODE_TEXT); }
+
+// ==== [SECTION] menu: gFirstInitRitvalThings gInitRitvalThings gCheckRitvalThings
+// gCheckRitvalKeyb doRitvalKnapp
+
+namespace {
+
+enum { RV_PENSEL, RV_SPRAYBURK, RV_MONSTERFYLL, RV_KLIPP, RV_KLISTRA, RV_PALETT, RV_TEXT,
+       RV_KNAPPAR };
+
+knappStruct ritvalKnapp[] = {
+    // x    y   len  text                just typ ned ena mark akt auto
+    {365, 287, 14, "Pensel",             0,   0,  0,  1,  0,   0,  0},
+    {365, 307, 14, "Sprayburk",          0,   0,  0,  1,  0,   0,  0},
+    {365, 347, 14, "M\x94nsterfyll",     0,   0,  0,  1,  0,   0,  0},
+    {494, 287, 14, "Klipp Metod",        0,   0,  0,  1,  0,   0,  0},
+    {494, 307, 14, "Klistra Metod",      0,   0,  0,  1,  0,   0,  0},
+    {365, 367, 14, "Palett",             0,   0,  0,  1,  0,   0,  0},
+    {494, 347, 14, "Text",               0,   0,  0,  1,  0,   0,  0},
+};
+static_assert(sizeof ritvalKnapp / sizeof ritvalKnapp[0] == RV_KNAPPAR);
+
+// Hot keys in button order, either case.
+const char ritvalTangent[RV_KNAPPAR] = {'E', 'S', 'M', 'C', 'K', 'L', 'T'};
+
+// Every work dialog covers the magnified view: the tool outline under the pointer is taken
+// away first, undo is forgotten and the arrow cursor shown.
+void doRitvalKnapp(int nr) {
+    if (nr < 0 || nr >= RV_KNAPPAR || !ritvalKnapp[nr].enabled) return;
+    gSuddaRKBkFuncs();
+    gDisableUndo();
+    if (gMouseTyp != MOUSE_NORMAL) gSetMouseTyp(MOUSE_NORMAL);
+    switch (nr) {
+        case RV_PENSEL: pensel(); break;
+        case RV_SPRAYBURK: sprayburk(); break;
+        case RV_MONSTERFYLL: patternFill(); break;
+        case RV_KLIPP: klippMetod(); break;
+        case RV_KLISTRA: klistraMetod(); break;
+        case RV_PALETT: gPalett(); break;
+        case RV_TEXT: text(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void gFirstInitRitvalThings() {
+    penselIVal = 1;
+    sprayIVal = 1;
+    stansIVal = 1;
+}
+
+void gInitRitvalThings() { gRitaKnappar(ritvalKnapp, RV_KNAPPAR); }
+
+void gCheckRitvalThings() { doRitvalKnapp(gCheckKnappar(ritvalKnapp, RV_KNAPPAR)); }
+
+void gCheckRitvalKeyb(int ext, int ch) {
+    if (ext) return;
+    for (int i = 0; i < RV_KNAPPAR; i++)
+        if (ch == ritvalTangent[i] || ch == ritvalTangent[i] - 'A' + 'a') {
+            doRitvalKnapp(i);
+            return;
+        }
+}

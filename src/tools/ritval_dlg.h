@@ -1,8 +1,14 @@
-// ritval_dlg — the six settings dialogs of the drawing-tool menu (ritval_dlg.cpp), opened by
-// doRitvalKnapp in ritval.cpp. Each runs as a modal work dialog over the magnified view and
-// returns when "Okej", "Avbryt" or Esc has decided it; on cancel its record is as before.
-// Not for use outside src/tools/ and its tests.
+// ritval_dlg — the drawing-tool menu "Ritval" and its six settings dialogs. Each dialog runs as
+// a modal work dialog over the magnified view and returns when "Okej", "Avbryt" or Esc has
+// decided it; on cancel its record is as before. The records themselves are tools/ritval's.
+// Entry points: gFirstInitRitvalThings, gInitRitvalThings, gCheckRitvalThings,
+// gCheckRitvalKeyb; the dialogs are for src/tools/ and its tests.
 #pragma once
+
+void gFirstInitRitvalThings();          // once at start
+void gInitRitvalThings();               // the menu becomes current: draws its buttons
+void gCheckRitvalThings();              // each pass: polls its buttons
+void gCheckRitvalKeyb(int ext, int ch); // each key: its hot keys, either case
 
 void pensel();        // "Pensel Typ": gPensel
 void sprayburk();     // "Sprayburks Typ": gSprayburk, its dot table rebuilt on "Okej"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
@@ -20,7 +21,6 @@
 #include "host/host.h"
 #include "host/keymap.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "ui/dialog_texts.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"

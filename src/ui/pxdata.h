@@ -1,5 +1,6 @@
 // pxdata — the program's own 8x8 character set (code page 437 design) and the standard fill
-// patterns. Entry points: gSetNyFont, gSetStandardPatterns. Calls display/graph.
+// patterns, which the drawing tools' fill-pattern record starts from (tools/ritval), and the
+// hatch fill of the palette panel. Entry points: gSetNyFont, gSetRutFill. Calls display/graph.
 #pragma once
 #include <cstdint>
 
@@ -7,4 +8,4 @@ extern const uint8_t PXfont[256][8];           // byte r = pixel row r, bit 7 le
 extern const uint8_t standardPatterns[32][8];  // user fill pattern format
 
 void gSetNyFont();
-void gSetStandardPatterns();
+void gSetRutFill();  // the fill pattern of diagonal lines four pixels apart, colour 255

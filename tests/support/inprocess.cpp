@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "host/host.h"
-#include "shell/layout.h"
 #include "ui/knapp.h"
 #include "ui/pxdata.h"
 

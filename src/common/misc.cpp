@@ -1,7 +1,10 @@
-// misc — small shared helpers of the shell: the waits, the file magics, the key poll of the
-// work dialogs, the bit masks and the arrow labels.
-// Entry points: gWait, gShortWait, gSetHeader, gCheckHeader, gCheckWDKeyb. Calls host/.
-#include "shell/misc.h"
+// misc — the shared helpers of every level: the waits, the file magics, the key poll of the
+// work dialogs, the bit masks and the arrow labels; the program's shared values.
+// Entry points: gWait, gShortWait, gSetHeader, gCheckHeader, gCheckWDKeyb, gMakeCfgDir.
+// Calls host/ and the C library.
+#include "common/misc.h"
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -14,6 +17,16 @@ char gPilR[2] = "\x10";
 char gPilU[2] = "\x1e";
 char gPilD[2] = "\x1f";
 uint8_t gBits[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+
+char gProgPath[4096];
+char gIconPath[4128];
+char gCfgPath[4128];
+char gDefCfgPath[4128];
+int8_t gMenyNr = -1;
+uint16_t gWindowImageSize;
+uint16_t gDriveInfo;
+char gPXVer[7];
+char gPXDatum[11];
 
 void gWait(int n) { hostWaitTicks(n); }
 
@@ -40,4 +53,16 @@ int gCheckWDKeyb() {
     if (ch == 27) return 1;
     if (ch == 'F' || ch == 'f') return 2;
     return 0;
+}
+
+void gMakeCfgDir() {
+    if (gCfgPath[0] != '/')
+        return;
+    char dir[sizeof gCfgPath];
+    std::strcpy(dir, gCfgPath);
+    for (char* p = std::strchr(dir + 1, '/'); p != nullptr; p = std::strchr(p + 1, '/')) {
+        *p = '\0';
+        mkdir(dir, 0700);  // one that exists already is fine; a failure shows when writing
+        *p = '/';
+    }
 }
