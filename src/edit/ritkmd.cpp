@@ -1,9 +1,10 @@
 // ritkmd — the sixteen draw-command buttons, the descriptors that steer the edit loop, the
 // one-step undo of window and clip, and the clip image.
 // Owns gInitRKVar, gCheckRKThings, gCheckRitkmdKeyb, gGetUndoImage, gDisableUndo,
-// gGetClipImage, gShowClip, gSaveClip, gRestoreClip, gEnableKlistra, gDisableKlistra.
-// Calls display/, host/ (clock), ui/dialog, palette/, edit/window, edit/magnify, files/disk,
-// tools/ritval and the clip hooks of the file, project and image-function menus.
+// gGetClipImage, gShowClip, gEndShowClip, gSaveClip, gRestoreClip, gEnableKlistra,
+// gDisableKlistra, gSetClipHook.
+// Calls display/, host/ (clock), ui/dialog, palette/, edit/window, edit/magnify, tools/ritval;
+// the file, project and image-function menus through the clip hooks they hand over.
 #include "edit/ritkmd.h"
 
 #include <cstdio>
@@ -18,12 +19,8 @@
 #include "display/mouse.h"
 #include "edit/magnify.h"
 #include "edit/window.h"
-#include "files/arkiv.h"
-#include "files/disk.h"
 #include "host/host.h"
-#include "imagefuncs/bildfunc.h"
 #include "palette/palette.h"
-#include "project/projekt.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
 
@@ -72,6 +69,7 @@ RKKnappStruct gRKKnapp[kRKAnt] = {
 // Icon records: 0..15 the buttons, then the disabled paste and undo pictures.
 constexpr int kRKKnappSize = 29;  // a button spans (x, y)..(x+29, y+29)
 constexpr int kDbClickTicks = 5;
+constexpr int INT_ERR_CLIPHOOK = 104;  // more menus hand over a clip hook than there is room for
 
 uint8_t gRK = 0;
 imageClipStruct gClipImage = {nullptr, 0, 0, 0};
@@ -461,21 +459,34 @@ void gRestoreClip() {
     kopieraClip(gClipImage, undoClipImage);
 }
 
-// ==== [SECTION] paste button: gEnableKlistra gDisableKlistra
+// ==== [SECTION] paste button and the menus' clip buttons: gSetClipHook gEnableKlistra
+// gDisableKlistra
+
+namespace {
+void (*clipHook[kMaxClipHook])(int enable);  // in the order handed over
+int antClipHook = 0;
+
+void meddelaMenyer(int enable) {
+    for (int i = 0; i < antClipHook; i++) clipHook[i](enable);
+}
+}  // namespace
+
+void gSetClipHook(void (*enDis)(int enable)) {
+    for (int i = 0; i < antClipHook; i++)
+        if (clipHook[i] == enDis) return;
+    if (antClipHook >= kMaxClipHook) gDoIntError(INT_ERR_CLIPHOOK);
+    clipHook[antClipHook++] = enDis;
+}
 
 void gEnableKlistra() {
     gRKKnapp[RK_KLISTRA].enabled = 1;
     ritaRKKnapp(RK_KLISTRA);
-    gEnDisArkivClip(1);
-    gEnDisProjektClip(1);
-    gEnDisBildfuncClip(1);
+    meddelaMenyer(1);
 }
 
 void gDisableKlistra() {
     gClipImage.size = 0;
     gRKKnapp[RK_KLISTRA].enabled = 0;
     ritaRKKnapp(RK_KLISTRA);
-    gEnDisArkivClip(0);
-    gEnDisProjektClip(0);
-    gEnDisBildfuncClip(0);
+    meddelaMenyer(0);
 }

@@ -1,8 +1,10 @@
 // ritkmd — the sixteen draw-command buttons, the descriptors that steer the edit loop, the
 // one-step undo of window and clip, and the clip image (the program's clipboard).
 // Entry points: gInitRKVar, gCheckRKThings, gCheckRitkmdKeyb, gGetUndoImage, gDisableUndo,
-// gGetClipImage, gShowClip, gEndShowClip, gSaveClip, gRestoreClip, gEnableKlistra, gDisableKlistra.
-// Calls display/, ui/dialog, palette/, edit/window, edit/magnify, files/disk (icons), the menus.
+// gGetClipImage, gShowClip, gEndShowClip, gSaveClip, gRestoreClip, gEnableKlistra,
+// gDisableKlistra, gSetClipHook.
+// Calls display/, ui/dialog, palette/, edit/window, edit/magnify, tools/ritval; the menus
+// through the functions they hand over.
 #pragma once
 #include <cstdint>
 
@@ -77,6 +79,12 @@ void gSaveClip();       // clip image -> undo clip
 void gRestoreClip();    // undo clip -> clip image
 void gEnableKlistra();  // a clip exists: paste enabled, menus told
 void gDisableKlistra(); // the clip is emptied: paste disabled, menus told
+// The menus that have buttons for the clip (Arkiv, Projekt, Bildfunktioner) are above this
+// module: each hands over, at its first start, the function that enables (1) or disables (0)
+// those buttons, and gEnableKlistra and gDisableKlistra call them in that order. Handing the
+// same function again changes nothing.
+constexpr int kMaxClipHook = 4;
+void gSetClipHook(void (*enDis)(int enable));
 
 void doRKommando(int i, int btn);  // selects command i; btn = mouse buttons, 0 from a key
 void ritaRKKnapp(int i);

@@ -538,6 +538,7 @@ void sparaPalett()
 
 void gFirstInitArkivThings()
 {
+    gSetClipHook(gEnDisArkivClip);
     lClipFormat = sClipFormat = lPalFormat = sPalFormat = 0;
     std::strcpy(lClipFilter[0], "*.IMG");
     std::strcpy(lClipFilter[1], "*.PXB");

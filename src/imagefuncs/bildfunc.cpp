@@ -61,6 +61,7 @@ void visaInfo();
 // The one pair: left button's colour to the right button's, or to itself on a one-button mouse.
 void gFirstInitBildfuncThings()
 {
+    gSetClipHook(gEnDisBildfuncClip);
     const int v = gPalBtn[0] >= 0 && gPalBtn[0] <= 255 ? gPalBtn[0] : 0;
     const int h = gPalBtn[1] >= 0 && gPalBtn[1] <= 255 ? gPalBtn[1] : v;
     nyansLista[0] = {static_cast<uint16_t>(v), static_cast<uint16_t>(h)};

@@ -1098,6 +1098,7 @@ void skapaPXFil()
 
 void gFirstInitProjektThings()
 {
+    gSetClipHook(gEnDisProjektClip);
     vldObj = kTomtObj;
     gProjektFil[0] = '\0';
     gProjekt = {};
