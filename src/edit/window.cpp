@@ -74,6 +74,12 @@ winDataStruct& aktuellWin()
 
 int clampView(int v) { return v < 0 ? 0 : (v > kViewMax ? kViewMax : v); }
 
+// What the work dialog calls when it closes over the magnified view. Handed over as the program
+// is loaded, not at start-up: a work dialog may close before start-up has run (module tests
+// drive the dialogs alone), and the view is then drawn as always from gWinX, gWinY.
+void ritaVyn() { gRitaMagnify(gWinX, gWinY); }
+const bool vynAnmald = (gSetWorkDialogVy(ritaVyn), true);
+
 void fillWinArea()
 {
     setfillstyle(SOLID_FILL, 0);

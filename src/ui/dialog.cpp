@@ -1,9 +1,10 @@
 // dialog — panel frames, the work dialog every sub-function runs in, the numbered message
 // dialogs with one, two or three buttons, the start-up notice and the three fatal screens.
 // Entry points: gRitaDialog, gRitaDownDialog, gRitaLowDialog, gSuddaLowDialogInne,
-// gRitaWorkDialog, gSuddaWorkDialog, gTypDialog, g1ValDialog, g2ValDialog, g3ValDialog,
-// gInitDialog, gDoInitGraphError, gDoInitError, gDoIntError. The texts are in dialog_texts.cpp.
-// Calls display/, ui/knapp, ui/pxdata, palette/, edit/window (view position), host/ (keys).
+// gRitaWorkDialog, gSuddaWorkDialog, gSetWorkDialogVy, gTypDialog, g1ValDialog, g2ValDialog,
+// g3ValDialog, gInitDialog, gDoInitGraphError, gDoInitError, gDoIntError. The texts are in
+// dialog_texts.cpp. Calls display/, ui/knapp, ui/pxdata, palette/, host/ (keys); the view's
+// redraw through the function the image windows hand over.
 #include "ui/dialog.h"
 
 #include <termios.h>
@@ -14,10 +15,8 @@
 #include <cstring>
 
 #include "common/layout.h"
-#include "display/divasm.h"
 #include "display/graph.h"
 #include "display/mouse.h"
-#include "edit/window.h"
 #include "host/host.h"
 #include "host/keymap.h"
 #include "palette/palette.h"
@@ -315,13 +314,20 @@ void gRitaWorkDialog(const char* rubrik)
     gShowMouse();
 }
 
+namespace {
+void (*workDialogVy)() = nullptr;  // draws the magnified view again
+}  // namespace
+
+void gSetWorkDialogVy(void (*ritaVy)()) { workDialogVy = ritaVy; }
+
 void gSuddaWorkDialog()
 {
     gHideMouse();
     ritaBar(0, kWorkX1, kWorkY1, kWorkX2, kWorkY2);
     setcolor(255);
     rectangle(kWorkX1, kWorkY1, kWorkX2, kWorkY2);
-    gRitaMagnify(gWinX, gWinY);
+    if (workDialogVy != nullptr)
+        workDialogVy();
     gShowMouse();
 }
 

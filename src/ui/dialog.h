@@ -1,9 +1,10 @@
 // dialog — panel frames, the work dialog, the numbered message dialogs with one, two or three
 // buttons, the start-up notices and the fatal error screens, with all their Swedish texts.
 // Entry points: gRitaDialog, gRitaDownDialog, gRitaLowDialog, gSuddaLowDialogInne,
-// gRitaWorkDialog, gSuddaWorkDialog, gTypDialog, g1ValDialog, g2ValDialog, g3ValDialog,
-// gInitDialog, gDoInitGraphError, gDoInitError, gDoIntError. Calls display/, ui/knapp,
-// ui/pxdata, palette/, edit/window (view position), host/ (keys). Texts: ui/dialog_texts.
+// gRitaWorkDialog, gSuddaWorkDialog, gSetWorkDialogVy, gTypDialog, g1ValDialog, g2ValDialog,
+// g3ValDialog, gInitDialog, gDoInitGraphError, gDoInitError, gDoIntError. Calls display/,
+// ui/knapp, ui/pxdata, palette/, host/ (keys); the view's redraw through the function the
+// image windows hand over. Texts: ui/dialog_texts.
 #pragma once
 
 enum { DLG_ERROR = 0, DLG_INFO = 1, DLG_WARNING = 2 };
@@ -15,6 +16,11 @@ void gSuddaLowDialogInne(int x1, int y1, int x2, int y2);
 
 void gRitaWorkDialog(const char* rubrik);
 void gSuddaWorkDialog();
+// The work dialog covers the magnified view, which the edit level above draws: the image
+// windows hand over the function that draws the view again (as the program is loaded), and
+// gSuddaWorkDialog calls it after clearing the dialog; with none handed over, the view area is
+// left empty.
+void gSetWorkDialogVy(void (*ritaVy)());
 void gTypDialog(int rader, int typ);
 
 int g1ValDialog(int txtNr, const char* txt1, const char* rubrik, int dTyp);
