@@ -3,7 +3,8 @@
 // gEnDisArkivClip and doArkivKnapp. Every operation but the window buttons runs as a work
 // dialog around the file manager and shows itself again after a failed load or save.
 // Calls display/, ui/, palette/, edit/window, edit/ritkmd, edit/magnify, files/disk,
-// files/palfmt, files/textexp, files/bmp, files/filhant, files/hostname, settings/diverse.
+// files/palfmt, files/textexp, files/bmp, files/filhant, files/hostname,
+// settings/config (options).
 #include "files/arkiv.h"
 
 #include <sys/stat.h>
@@ -25,7 +26,7 @@
 #include "files/palfmt.h"
 #include "files/textexp.h"
 #include "palette/palette.h"
-#include "settings/diverse.h"
+#include "settings/config.h"
 #include "ui/dialog.h"
 
 // ==== [SECTION] State: arkivKnapp, formats, filters, extensions, names

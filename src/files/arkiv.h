@@ -3,7 +3,7 @@
 // Entry points: gFirstInitArkivThings, gInitArkivThings, gCheckArkivThings, gCheckArkivKeyb,
 // gEnDisArkivClip, gEnDisArkivFonster, gClipLaddFel. Calls display/, ui/, palette/, edit/
 // (windows, clip, undo, view), files/ (formats, other programs' palettes, text export, BMP,
-// file manager), settings/diverse (options).
+// file manager), settings/config (options).
 #pragma once
 
 #include "files/hostname.h"

@@ -5,7 +5,7 @@
 // dialogs offer PNG beside BMP (files/png reads and writes it).
 // Owns importera, loadBMP, gLasBMPFil, exportera, saveBMP, gImpExpName, importFormat,
 // exportFormat. Calls display/, ui/, palette/, edit/window, edit/ritkmd, files/filhant,
-// files/hostname, files/png, files/safefile, settings/diverse.
+// files/hostname, files/png, files/safefile, settings/config (options).
 #include "files/bmp.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@
 #include "files/safefile.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "settings/diverse.h"
+#include "settings/config.h"
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 

@@ -2,7 +2,7 @@
 // Owns gSaveIMG, gLoadIMG, gReadPXBitmap, gSavePXB, gLoadPXB, gSavePAL, gLoadPAL, gSaveRGB,
 // gLoadRGB, gCheckIMGData, gCheckPXBData. Readers check every count against the buffer it
 // fills before reading; writers replace their file through files/safefile. Calls display/, palette/, edit/window,
-// edit/ritkmd (clip and undo buffers), settings/diverse, shell/.
+// edit/ritkmd (clip and undo buffers), settings/config (options), common/.
 #include "files/disk.h"
 
 #include <cstring>
@@ -15,7 +15,7 @@
 #include "edit/window.h"
 #include "palette/palette.h"
 #include "palette/palpanel.h"
-#include "settings/diverse.h"
+#include "settings/config.h"
 
 namespace {
 

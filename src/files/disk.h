@@ -4,7 +4,7 @@
 // Entry points: gSaveIMG, gLoadIMG, gReadPXBitmap, gSavePXB, gLoadPXB, gSavePAL, gLoadPAL,
 // gSaveRGB, gLoadRGB, gCheckIMGData, gCheckPXBData, gLoadPXIconer, gRitaPXRuta; gCreateFile
 // comes from files/safefile.
-// Calls display/, palette/, edit/window, edit/ritkmd, settings/diverse, shell/.
+// Calls display/, palette/, edit/window, edit/ritkmd, settings/config (options), common/.
 #pragma once
 #include <cstdint>
 

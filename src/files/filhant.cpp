@@ -3,7 +3,7 @@
 // buttons, path line, name field and the name check before a file is written.
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk, gLaddaFilhFil, gSparaFilhFil.
-// Calls display/graph, display/mouse, ui/knapp, ui/lista, ui/dialog, shell/ (drives, bits),
+// Calls display/graph, display/mouse, ui/knapp, ui/lista, ui/dialog, common/ (drives, bits),
 // host/ (clock, keys), files/hostname and the C library's directory functions.
 #include "files/filhant.h"
 

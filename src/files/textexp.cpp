@@ -5,7 +5,7 @@
 // comments, identifiers, UTF-8. Owns saveIMGText, savePXBText, saveRGBTxt, setTXTExt, the
 // body writers and gTextKompilerbar.
 // Calls display/mouse, ui/dialog, files/safefile, files/filhant, files/hostname,
-// edit/ritkmd (the clip), palette/, settings/diverse, shell/.
+// edit/ritkmd (the clip), palette/, settings/config (options), common/.
 #include "files/textexp.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include "files/hostname.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
-#include "settings/diverse.h"
+#include "settings/config.h"
 #include "ui/dialog.h"
 
 int gTextKompilerbar = 0;

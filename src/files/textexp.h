@@ -1,7 +1,7 @@
 // textexp — the clip and the palette as source text: plain text, C, Pascal or assembler
 // arrays ("BGI-Image Text", "PX-Bitmap Text", "RGB-Text"), dialect by the option textFil.
 // Entry points: saveIMGText, savePXBText, saveRGBTxt, setTXTExt and the body writers.
-// Calls display/mouse, ui/dialog, files/safefile, files/filhant, settings/diverse.
+// Calls display/mouse, ui/dialog, files/safefile, files/filhant, settings/config (options).
 #pragma once
 #include <cstdio>
 

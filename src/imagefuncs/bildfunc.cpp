@@ -3,7 +3,7 @@
 // dialogs "Vänd", "Rotera" and "Visa Info"; "Nyansera" and "Packa Palett" are in nyansera.cpp.
 // Owns gFirstInitBildfuncThings, gInitBildfuncThings, gCheckBildfuncThings, gCheckBildfuncKeyb,
 // gEnDisBildfuncClip. Calls display/, ui/, palette/, edit/ritkmd, edit/window, edit/magnify,
-// files/arkiv (the clip's name), files/hostname, shell/misc, shell/shell.
+// files/arkiv (the clip's name), files/hostname, common/.
 #include "imagefuncs/bildfunc.h"
 
 #include <cstdio>

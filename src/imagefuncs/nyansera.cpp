@@ -2,7 +2,7 @@
 // of the clip by a list of up to seven pairs kept for the run, "Packa Palett" moves the
 // clip's colours to the start of the palette, merging equal RGB values, and renumbers the clip.
 // Owns nyansera, packaPal and the replacement list. Calls display/, ui/, palette/ (with the
-// editor's colour grid), edit/window, shell/misc and the frame of bildfunc.cpp.
+// editor's colour grid), edit/window, common/misc and the frame of bildfunc.cpp.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

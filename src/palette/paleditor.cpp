@@ -2,7 +2,7 @@
 // 256 colours in a grid, the R, G, B of the current colour, the colour blocks, the background
 // colour and "PX Färger"; "Okej" keeps every change, "Avbryt" or Esc takes all of them back.
 // Owns gPalett. Calls palette/palette, palette/palpanel, display/, ui/knapp, ui/dialog,
-// shell/misc, host/ (clock).
+// common/misc, host/ (clock).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // with the interface ("PX Färger"), colour blocks, mouse-button colours, background colour.
 // Entry points: gSetRGB, gSetAllRGB, gResetAllRGB, gFadeUpAllRGB, gCopyAllPalett, gClearPal,
 // gSetPXBildColFunc, gGetPalCol, gSetPalCol, gJusteraPalBtn, gSetDefaultPal, gSetStartPalette,
-// gInitPal. Calls host/, display/graph, display/mouse, shell/misc, palette/palpanel (the
+// gInitPal. Calls host/, display/graph, display/mouse, common/misc, palette/palpanel (the
 // panel's check box, colour boxes and start drawing).
 #include "palette/palette.h"
 

@@ -2,7 +2,7 @@
 // the interface ("PX Färger"), colour blocks, mouse-button colours, background colour, fade-in.
 // Entry points: gSetRGB, gSetAllRGB, gResetAllRGB, gFadeUpAllRGB, gCopyAllPalett, gClearPal,
 // gSetPXBildColFunc, gGetPalCol, gSetPalCol, gJusteraPalBtn, gSetStartPalette, gInitPal.
-// Calls host/, display/, shell/misc.
+// Calls host/, display/, common/misc.
 #pragma once
 #include <cstdint>
 

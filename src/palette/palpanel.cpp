@@ -3,7 +3,8 @@
 // the block number with its arrows and field, and the function keys that choose colours.
 // Owns gCheckPalThings, gCheckPalKeyb, gRitaPalBtn, gRitaNyPalUsed, gSetBlockNr,
 // gRitaPXColKnapp, gJusteraPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel.
-// Calls palette/palette, display/, ui/knapp, ui/dialog, shell/ (misc, layout, hatch fill).
+// Calls palette/palette, display/, ui/knapp, ui/dialog, ui/pxdata (hatch fill), common/ (misc,
+// layout).
 #include "palette/palpanel.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 // gRitaPXColKnapp, gJusteraPXColKnapp, gSkrivPalNrText, gSuddaPalNrText, gInitPalPanel, gPalett,
 // and the colour grid that the editor lends to the shade dialog: gRitaFargRutnat,
 // gRitaFargRuta, gFargRutaVid.
-// Calls palette/palette, display/, ui/knapp, ui/dialog, shell/misc, shell/shell.
+// Calls palette/palette, display/, ui/knapp, ui/dialog, ui/pxdata (hatch fill), common/.
 #pragma once
 
 void gCheckPalThings();              // polls the strip, the colour boxes, the buttons, the field

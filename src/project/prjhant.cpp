@@ -3,7 +3,7 @@
 // field; the box files of 20-byte records, the object file names, adding and removing
 // entries, and the list of objects marked for a PX file.
 // Entry points: see prjhant.h. Calls display/graph, display/mouse, ui/knapp, ui/lista (the
-// scrolling list), ui/dialog, files/safefile, project/projekt (gProjekt), shell/misc (arrows),
+// scrolling list), ui/dialog, files/safefile, project/projekt (gProjekt), common/misc (arrows),
 // host/ (clock, keys).
 #include "project/prjhant.h"
 

@@ -4,7 +4,7 @@
 // gCheckProjektThings, gCheckProjektKeyb, gSaveSlutProjekt, gSaveSlutProjektTyst,
 // gEnDisProjektClip, doProjektKnapp.
 // Calls display/, ui/, palette/, edit/ (window, clip, undo, outline), files/ (formats, file
-// manager, safefile), settings/ (config, options), project/prjhant, project/pxfil, shell/.
+// manager, safefile), settings/ (config, options), project/prjhant, project/pxfil, common/.
 #include "project/projekt.h"
 
 #include <sys/stat.h>

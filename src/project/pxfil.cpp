@@ -3,7 +3,7 @@
 // Owns gSavePXFil, gSkrivPXFil, gSkrivPXInfo, gPXInfoNamn and PXFilStatus. Calls
 // project/prjhant (marks, file names), files/safefile, files/filhant (gFilhName),
 // files/hostname, ui/dialog, display/mouse, edit/ritkmd (the undo buffer, free while a
-// project dialog runs), shell/ (version, buffer size).
+// project dialog runs), common/ (version, buffer size).
 #include "project/pxfil.h"
 
 #include <cstdio>

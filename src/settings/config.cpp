@@ -1,7 +1,8 @@
 // config — the configuration block on streams and PX.CFG (beside the program, or the user's).
-// Owns gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig, gLoadStartConfig,
-// gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/palette, tools/ritval, ui/dialog, ui/pxdata, files/safefile,
-// display/mouse, settings/diverse, shell/shell (gCfgPath, gDefCfgPath, gProgPath, gMakeCfgDir).
+// Owns gOptions, gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig,
+// gLoadStartConfig, gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/palette, tools/ritval,
+// ui/dialog, files/safefile, display/mouse, common/misc (gCfgPath, gDefCfgPath, gProgPath,
+// gMakeCfgDir).
 #include "settings/config.h"
 
 #include <sys/stat.h>
@@ -13,9 +14,10 @@
 #include "display/mouse.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
-#include "settings/diverse.h"
 #include "tools/ritval.h"
 #include "ui/dialog.h"
+
+optionsStruct gOptions = {1, 1, 1, 1, 1, 1, 1, 1, 0, {1, 0}};
 
 // ==== [SECTION] block layout: kCfgDelar putWord getWord
 

@@ -1,11 +1,37 @@
 // config — the configuration block (palette, colour blocks, mouse-button colours, background
 // colour, tool records, options) on streams, and PX.CFG beside the program at start and exit.
-// Entry points: gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig, gSetStartConfig,
-// gLoadStartConfig, gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/, tools/ritval, ui/dialog, files/safefile,
-// settings/diverse, shell/ (gProgPath).
+// Owns the option bits gOptions, which the file formats and the dialogs read and the settings
+// menu sets. Entry points: gSaveConfig, gLoadConfig, gPackConfig, gUnpackConfig,
+// gSetStartConfig, gLoadStartConfig, gSaveSlutConfig, gSaveSlutConfigTyst. Calls palette/,
+// tools/ritval, ui/dialog, files/safefile, common/misc (gCfgPath, gProgPath, gMakeCfgDir).
 #pragma once
 #include <cstdint>
 #include <cstdio>
+
+// PX-Bitmap save options: the extra header and the scan order 0..3.
+struct PXBitmapStruct {
+    uint8_t header : 1;
+    uint8_t typ : 2;
+    uint8_t : 5;
+};
+
+// The option bits, 3 bytes as stored: a little-endian word of flags and the PX-Bitmap byte.
+struct optionsStruct {
+    uint8_t autoSaveCfg : 1;   // save the configuration at exit
+    uint8_t autoSavePrj : 1;   // save the open project at exit
+    uint8_t closeWinWarn : 1;  // confirm closing a window
+    uint8_t importWarn : 1;    // confirm a BMP import
+    uint8_t getPalWarn : 1;    // confirm loading a palette
+    uint8_t avslutaWarn : 1;   // confirm leaving the program
+    uint8_t getCfgWarn : 1;    // confirm loading a configuration
+    uint8_t openPrjWarn : 1;   // confirm opening a project
+    uint8_t textFil : 2;       // text dialect: 0 text, 1 C, 2 Pascal, 3 assembler
+    uint8_t : 6;
+    PXBitmapStruct PXBitmap;
+};
+static_assert(sizeof(optionsStruct) == 3, "the options are stored as 3 bytes");
+
+extern optionsStruct gOptions;  // the option bits in force
 
 // The block: 8418 bytes, no magic, little-endian, the parts in this order.
 constexpr int kCfgPal = 0;         // 256 colours r, g, b

@@ -2,7 +2,7 @@
 // loading and saving configuration files by name, and the about dialog.
 // Owns gOptions, configName, gFirstInitDiverseThings, gInitDiverseThings, gCheckDiverseThings,
 // gCheckDiverseKeyb. Calls display/, ui/knapp, ui/dialog, files/filhant, files/safefile,
-// palette/, edit/magnify (outline), edit/ritkmd (undo), settings/config, shell/.
+// palette/, edit/magnify (outline), edit/ritkmd (undo), settings/config, files/disk (the logo box).
 #include "settings/diverse.h"
 
 #include <cstdio>
@@ -21,7 +21,6 @@
 #include "ui/dialog.h"
 #include "ui/knapp.h"
 
-optionsStruct gOptions = {1, 1, 1, 1, 1, 1, 1, 1, 0, {1, 0}};
 char configName[kHostNamnLen];
 
 // ==== [SECTION] dialog helpers: avbrytMedEsc rubrikAvNamn

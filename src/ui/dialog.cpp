@@ -28,7 +28,7 @@
 //
 // The shape of a sub-function's work dialog; a new dialog starts as a copy of this one.
 // The button table is plain data with an index enum that ends in a count, the poll is a
-// switch on the returned index, and Esc acts as "Avbryt" (gCheckWDKeyb, shell/misc.h).
+// switch on the returned index, and Esc acts as "Avbryt" (gCheckWDKeyb, common/misc.h).
 //
 //   enum { EX_AVBRYT, EX_OKEJ, EX_KNAPPAR };
 //   static knappStruct exKnapp[] = {
