@@ -29,7 +29,6 @@
 #include "palette/palpanel.h"
 #include "project/pxfil.h"
 #include "settings/config.h"
-#include "settings/diverse.h"
 #include "ui/dialog.h"
 
 // ==== [SECTION] State: gProjekt, gProjektFil, vldObj, PXFilName, projektKnapp
