@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "edit/session.h"
 #include "edit/window.h"
 #include "host/host.h"
 #include "palette/palette.h"
-#include "shell/layout.h"
 #include "shell/shell.h"
 
 namespace {

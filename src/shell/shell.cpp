@@ -168,7 +168,7 @@ int lasArgument(int argc, char** argv, argStruct* a) {
 
 }  // namespace
 
-// [SECTION] Program files: gSetProgFiles
+// [SECTION] Program files: gSetProgFiles, gSetSessionPath
 
 namespace {
 
