@@ -1,4 +1,0 @@
-// The screen areas moved to the ground floor, common/layout.h; this name is kept for the
-// sources outside src/ that still include it (the command-line tool's).
-#pragma once
-#include "common/layout.h"
