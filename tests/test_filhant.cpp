@@ -493,6 +493,14 @@ TEST_F(FilhantTest, PagingAndArrowsRepeatWhileHeldByTheClock)
         for (const Bild& b : bilder)
             tops.push_back(b.topNr);
         EXPECT_EQ(tops, f.tops);
+
+        // The same 14 ticks in one jump of the clock give the same steps: they follow the
+        // time held, not the number of looks at the clock.
+        oppna("*.*", "");
+        filhant.topNr = f.start;
+        gRitaNyFilhanterare();
+        spela({f.press, "tick 14\n", "release\ntick 10\n"});
+        EXPECT_EQ(bilder[1].topNr, f.tops[5]) << "after one jump of 14 ticks";
     }
 
     // Paging stops at the end of the list.

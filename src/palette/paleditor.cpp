@@ -458,7 +458,7 @@ void gPalett()
             int steg = 0;
             do
                 stegPil(nr);
-            while (palVantaPilSteg(&peKnapp[nr], ++steg));
+            while (gVantaPilSteg(&peKnapp[nr], ++steg));
             break;
         }
         case PE_MARKERA:

@@ -49,32 +49,13 @@ int palNrShown = -1;                 // colour number in the read-out, -1 none
 // Internal errors of this part.
 enum { INT_ERR_PILTYP = 6, INT_ERR_PALFALT = 14 };
 
-constexpr int kForstaTicks = 10, kUpprepTicks = 2;  // arrow repeat: first, then each
 
 int rutaX(int i) { return kPalStripX1 + 2 + kPalRutaPitch * i; }
 int boxX(int p) { return kPalBoxX1 + 2 + kPalRutaPitch * p; }
 
 }  // namespace
 
-// [SECTION] shared helpers: palVantaPilSteg, palSatEnabled, palAktBlock, palAntPal, palMusMask
-
-// Step n falls due 10 + 2(n-1) ticks after the first step, counted from that step rather
-// than from the previous one, so the number of steps follows the time held even when the
-// clock moves by several ticks between two looks.
-bool palVantaPilSteg(knappStruct* pil, int stegNr)
-{
-    static long forstaSteg = 0;  // the clock at the first step of this repetition
-    if (stegNr <= 1)
-        forstaSteg = hostClock();
-    const long due = forstaSteg + kForstaTicks + kUpprepTicks * (stegNr - 1L);
-    for (;;) {
-        gCheckKnappar(pil, 1);
-        if (!pil->nedtryckt)
-            return false;
-        if (hostClock() >= due)
-            return true;
-    }
-}
+// [SECTION] shared helpers: palSatEnabled, palAktBlock, palAntPal, palMusMask
 
 void palSatEnabled(knappStruct* knapp, bool enabled)
 {
@@ -343,7 +324,7 @@ void checkPalKnapp()
         int steg = 0;
         do
             stegPil(nr);
-        while (palVantaPilSteg(&palKnapp[nr], ++steg));
+        while (gVantaPilSteg(&palKnapp[nr], ++steg));
         break;
     }
     case PK_PXFARGER:

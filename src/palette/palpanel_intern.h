@@ -6,12 +6,6 @@
 #include "palette/palette.h"
 #include "ui/knapp.h"
 
-// Arrow repeat: the caller makes a step, then asks whether to make the next one. The second
-// step comes 10 clock ticks after the first and each later one 2 ticks after that, as long as
-// the arrow stays pressed; the wait polls the arrow, so a release or leaving it ends the
-// repetition at once. A disabled arrow pops up and ends it by itself.
-bool palVantaPilSteg(knappStruct* pil, int stegNr);
-
 // Enables or disables a button, redrawn only when its state changes; a disabled button is
 // drawn raised.
 void palSatEnabled(knappStruct* knapp, bool enabled);

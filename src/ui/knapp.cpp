@@ -266,13 +266,18 @@ void gMarkeraKnapp(knappStruct* knapp, int knappAnt, int nr)
 
 bool gVantaPilSteg(knappStruct* pil, int stegNr)
 {
-    const int vanta = stegNr <= 1 ? kForstaTicks : kUpprepTicks;
-    const long start = hostClock();
+    // Step n falls due 10 + 2(n-1) ticks after the first, counted from the first rather than
+    // from the previous one, so the steps follow the time held also when the clock moves by
+    // several ticks between two looks.
+    static long forstaSteg = 0;
+    if (stegNr <= 1)
+        forstaSteg = hostClock();
+    const long due = forstaSteg + kForstaTicks + kUpprepTicks * (stegNr - 1L);
     for (;;) {
         gCheckKnappar(pil, 1);
         if (!pil->nedtryckt)
             return false;
-        if (hostClock() - start >= vanta)
+        if (hostClock() >= due)
             return true;
     }
 }

@@ -66,7 +66,7 @@ void ritaKnapp(knappStruct* knapp);
 int gCheckKnappar(knappStruct* knapp, int knappAnt);
 void gMarkeraKnapp(knappStruct* knapp, int knappAnt, int nr);
 // Arrow repeat: the caller has made step stegNr of a held arrow; true when the next one is
-// due, 10 clock ticks after the first and 2 after any later one. The wait polls the arrow
+// due, 10 + 2(n-1) clock ticks after the first step (stegNr 1). The wait polls the arrow
 // alone, so a release, leaving it or its becoming disabled ends the repetition at once.
 bool gVantaPilSteg(knappStruct* pil, int stegNr);
 

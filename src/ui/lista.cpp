@@ -183,7 +183,7 @@ int gCheckListaRad(listaStruct* l)
 
 // The thumb follows the pointer and the list follows on release; the track above or below
 // it pages by 15 rows, repeated after 10 ticks and then every 2 while the button stays down,
-// so the pages come at the same pace on any machine.
+// counted from the first page, so the pages follow the time held on any machine.
 void gCheckListaBar(listaStruct* l)
 {
     gDoMouseThing();
@@ -213,16 +213,13 @@ void gCheckListaBar(listaStruct* l)
     const knappStruct* pil = steg < 0 ? l->upp : l->ner;
     if (pil->enabled)
         gSetListaNr(l, *l->topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
+    const long forsta = hostClock();
+    for (long n = 0; gGetMouseBtn() != 0;) {
         gDoMouseThing();
-        long nu = hostClock();
-        if (nu - tid >= vanta) {
+        if (hostClock() >= forsta + kRepeatForst + kRepeatSedan * n) {
             if (pil->enabled)
                 gSetListaNr(l, *l->topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
+            n++;
         }
     }
 }
@@ -233,20 +230,22 @@ void gListaPil(listaStruct* l, int steg)
 {
     knappStruct* k = steg < 0 ? l->upp : l->ner;
     gSetListaNr(l, *l->topNr + steg);
-    long tid = hostClock();
-    int vanta = kRepeatForst;
-    while (gGetMouseBtn() != 0) {
+    // Time off the arrow does not count towards the next step.
+    long forsta = hostClock(), senast = forsta;
+    for (long n = 0; gGetMouseBtn() != 0;) {
         gDoMouseThing();
         bool pa = paKnapp(k) && k->enabled;
         if (pa != (k->nedtryckt != 0)) {
             k->nedtryckt = pa ? 1 : 0;
             ritaKnapp(k);
         }
-        long nu = hostClock();
-        if (pa && nu - tid >= vanta) {
+        const long nu = hostClock();
+        if (!pa)
+            forsta += nu - senast;
+        senast = nu;
+        if (pa && nu >= forsta + kRepeatForst + kRepeatSedan * n) {
             gSetListaNr(l, *l->topNr + steg);
-            tid = nu;
-            vanta = kRepeatSedan;
+            n++;
         }
     }
     if (k->nedtryckt) {
