@@ -399,6 +399,10 @@ def case_draw(page, args, tmp):
 def case_reload(page, args, tmp):
     page.load()
     page.play(SAVE_STEPS)
+    # A second without input writes the window into the recovery session: the tab closed now
+    # is offered again at the next load.
+    time.sleep(1.5)
+    page.wait_idle()
     page.wait_synced()
     listed = page.b.eval("FS.readdir('/pixora')")
     if "B\u00c5T.IMG" not in listed:
@@ -410,7 +414,8 @@ def case_reload(page, args, tmp):
                        "Array.from(FS.readFile('/pixora/B\u00c5T.IMG'))")
     if not kept:
         return "B\u00c5T.IMG is gone after the reload: " + json.dumps(page.b.eval("FS.readdir('/pixora')"))
-    page.play(script)
+    # The session of the page before the reload is offered; Enter brings its picture back.
+    page.play(script.replace(LIST_STEPS, "key enter\n" + LIST_STEPS))
     got = page.pixels()
     # The native program's list of the same directory: the saved file and nothing else.
     work = os.path.join(tmp, "list")
