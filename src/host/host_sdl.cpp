@@ -11,7 +11,9 @@
 #include "host/keymap.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +22,11 @@
 
 // [SECTION] State
 
-constexpr int kIdlePolls = 200;    // polls in a row without news before a poll sleeps
+constexpr int kIdlePolls = 200;    // polls in a row without news before a poll sleeps long
+constexpr int kQuietPolls = 32;    // polls without news before a short sleep (a refresh at most)
 constexpr int kTickPolls = 25;     // polls after a wake without news before the next sleep
 constexpr int kButtonPolls = 300;  // polls that see a button change before the next one
+constexpr uint64_t kPumpUs = 50000;  // the longest time a poll goes without pumping SDL
 
 static SDL_Window* sdlWindow;
 static uint32_t sdlFrame[kScreenW * kScreenH];     // the converted picture, XRGB8888
@@ -45,6 +49,7 @@ static bool sdlHolding;           // a button event waits in SDL's queue for the
 static bool sdlKeysOnly;          // waiting for a key: no button event is kept back
 static bool sdlQuit;              // the user closed the window
 static int sdlIdle;               // polls in a row that saw no new input
+static int sdlQuiet;              // of those, polls since the last sleep
 static int sdlClockPolls = 1 << 30;  // polls since the program last read the clock
 static int sdlLastScan;           // PC scan code of the last key pressed
 static uint16_t sdlLastShift;     // the shift state at its press
@@ -60,6 +65,37 @@ static uint64_t nowUs() {
 static uint64_t tickUs(uint64_t k) { return sdlOpenUs + (k * 10000000u + 181) / 182; }
 
 static long clockAt(uint64_t t) { return long((t - sdlOpenUs) * 182 / 10000000u); }
+
+// [SECTION] Asking the display's connection
+// SDL_PumpEvents costs several system calls even when nothing came, and the program polls far
+// more often than anything arrives. So a poll pumps only when the X connection has something
+// to read, when Xlib already holds events (read while SDL waited for a reply), or when a call
+// into SDL may have left a request unsent; SDL's own queue is looked at by every poll. Other
+// video drivers pump at every poll.
+
+static Display* sdlXDisplay;      // the X connection, when the video driver is X11
+static int sdlXFd = -1;           // its socket, -1 when there is none to ask
+static bool sdlPumpDue;           // a call into SDL may have left something to pump
+static uint64_t sdlLastPumpUs;    // when SDL last pumped
+
+static void findXConnection() {
+    sdlXDisplay = nullptr;
+    sdlXFd = -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    sdlXDisplay = info.info.x11.display;
+    sdlXFd = ConnectionNumber(sdlXDisplay);
+}
+
+// Whether a pump may bring anything; a poll that finds the socket in error pumps too, so that
+// SDL sees the error. Pumps now and then regardless, for what SDL does on its own clock.
+static bool pumpNeeded(uint64_t now) {
+    if (sdlXFd < 0 || sdlPumpDue || now - sdlLastPumpUs >= kPumpUs) return true;
+    if (QLength(sdlXDisplay) > 0) return true;
+    pollfd p = {sdlXFd, POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+}
 
 // [SECTION] Presenting
 
@@ -128,6 +164,7 @@ static void present(int y0, int y1, uint64_t now) {
         SDL_Rect r = {sdlOffX, sdlOffY + y0 * s, kScreenW * s, (y1 - y0 + 1) * s};
         SDL_UpdateWindowSurfaceRects(sdlWindow, &r, 1);
     }
+    sdlPumpDue = true;
     memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(y1 - y0 + 1) * kScreenW);
     memcpy(sdlShownDac, hostDac, sizeof sdlShownDac);
     sdlRedrawAll = false;
@@ -154,6 +191,7 @@ static void toggleFullscreen() {
     if (!sdlFullscreen) SDL_SetWindowSize(sdlWindow, kScreenW * sdlWindowScale, kScreenH * sdlWindowScale);
     updateGeometry();
     sdlRedrawAll = true;
+    sdlPumpDue = true;
 }
 
 // [SECTION] Events
@@ -252,6 +290,7 @@ static bool handleEvent(const SDL_Event& e) {
         // Held buttons keep the pointer captured, so a drag that leaves the window still reports.
         if (!was && sdlButtons) SDL_CaptureMouse(SDL_TRUE);
         if (was && !sdlButtons) SDL_CaptureMouse(SDL_FALSE);
+        sdlPumpDue = true;
         return true;
     }
     case SDL_KEYDOWN:
@@ -275,7 +314,12 @@ static bool handleEvent(const SDL_Event& e) {
 static bool pumpEvents() {
     bool fresh = false;
     SDL_Event e;
-    SDL_PumpEvents();
+    uint64_t now = nowUs();
+    if (pumpNeeded(now)) {
+        sdlPumpDue = false;
+        sdlLastPumpUs = now;
+        SDL_PumpEvents();
+    }
     while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && !sdlKeysOnly &&
             sdlButtonPolls < kButtonPolls) {
@@ -315,24 +359,33 @@ static bool sleepWindow(uint64_t deadline) {
     }
 }
 
-// Every poll pumps the events; a poll after many without news sleeps until an event, or the
-// next clock tick when the program's loop watches the clock.
+// Every poll takes the events. A poll after a few without news sleeps until an event or the
+// next refresh, so that a stream of input is taken a refresh at a time while the program still
+// gets as many polls to settle as before; a poll after many sleeps until an event, or the next
+// clock tick when the program's loop watches the clock.
 static void pollWindow() {
     if (sdlButtonPolls < kButtonPolls) sdlButtonPolls++;
     if (sdlClockPolls < (1 << 30)) sdlClockPolls++;
-    if (pumpEvents()) sdlIdle = 0;
-    else sdlIdle++;
+    if (pumpEvents()) {
+        sdlIdle = sdlQuiet = 0;
+    } else {
+        sdlIdle++;
+        sdlQuiet++;
+    }
     uint64_t now = nowUs();
     presentIfDue(now);
-    if (sdlIdle >= kIdlePolls) {
-        // A loop that reads the clock is woken at the next tick; woken by the clock alone, it
-        // needs only a pass or two to look at it before sleeping again.
-        bool watching = sdlClockPolls <= 2 * kIdlePolls;
-        uint64_t deadline = watching ? tickUs(uint64_t(clockAt(now)) + 1) : now + 1000000;
-        sdlIdle = sleepWindow(deadline) ? 0 : kIdlePolls - kTickPolls;
-        // The sleep has just looked for changes, and the next one looks again before it sleeps.
-        sdlLastCheckUs = nowUs();
-    }
+    if (sdlIdle < kIdlePolls && sdlQuiet < kQuietPolls) return;
+    // A loop that reads the clock is woken at the next tick; woken by the clock alone, it
+    // needs only a pass or two to look at it before sleeping again.
+    bool watching = sdlClockPolls <= 2 * kIdlePolls;
+    uint64_t deadline = watching ? tickUs(uint64_t(clockAt(now)) + 1) : now + 1000000;
+    bool settled = sdlIdle >= kIdlePolls;
+    if (!settled && now + sdlFrameUs < deadline) deadline = now + sdlFrameUs;
+    if (sleepWindow(deadline)) sdlIdle = 0;
+    else if (settled) sdlIdle = kIdlePolls - kTickPolls;
+    sdlQuiet = 0;
+    // The sleep has just looked for changes, and the next one looks again before it sleeps.
+    sdlLastCheckUs = nowUs();
 }
 
 // [SECTION] Signals and the lost display
@@ -422,6 +475,8 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     sdlLastShift = 0;
     sdlDropText = false;
     sdlRedrawAll = true;
+    findXConnection();
+    sdlPumpDue = true;
     return true;
 }
 
@@ -451,6 +506,7 @@ void hostWindowMouseWarp(int x, int y) {
     sdlPy = sdlOffY + y * sdlScale + sdlScale / 2;
     if (SDL_GetWindowFlags(sdlWindow) & (SDL_WINDOW_MOUSE_FOCUS | SDL_WINDOW_INPUT_FOCUS))
         SDL_WarpMouseInWindow(sdlWindow, sdlPx, sdlPy);
+    sdlPumpDue = true;
 }
 
 bool hostWindowKbhit() {
