@@ -41,6 +41,7 @@ static bool sdlFullscreen;
 static uint64_t sdlOpenUs;        // monotonic time at open
 static uint64_t sdlFrameUs = 16667;  // one display refresh
 static uint64_t sdlLastPresentUs, sdlLastCheckUs;
+static uint64_t sdlLastNewsUs;    // when a poll last took input with news
 static bool sdlFirstShown;        // a frame has been presented since the program started
 static int sdlPx, sdlPy;          // pointer in window pixels (outside the window while captured)
 static int sdlButtons;            // bit 0 left, bit 1 right, bit 2 middle
@@ -330,11 +331,29 @@ static bool pumpEvents() {
         fresh |= handleEvent(e);
     }
     sdlHolding = false;
+    if (fresh) sdlLastNewsUs = now;
     return fresh;
 }
 
+// Input that streams in (the pointer reports every few milliseconds while it moves) is taken a
+// refresh at a time: a sleep looks at the events no sooner than one refresh after the last news
+// or the last present, so that each wake takes everything queued meanwhile and the screen is
+// presented once per refresh. A lone event after a quiet spell is taken at once.
+static uint64_t streamGate() {
+    uint64_t last = sdlLastNewsUs > sdlLastPresentUs ? sdlLastNewsUs : sdlLastPresentUs;
+    return last + sdlFrameUs;
+}
+
+static void napUntil(uint64_t t) {
+    uint64_t now = nowUs();
+    if (t <= now) return;
+    timespec ts = {time_t((t - now) / 1000000), long((t - now) % 1000000) * 1000};
+    nanosleep(&ts, nullptr);
+}
+
 // Sleeps until an event arrives or the deadline passes; a change on the screen is presented
-// meanwhile as soon as the refresh allows. True when an event with news came.
+// meanwhile as soon as the refresh allows, and a stream of input is taken a refresh at a time.
+// True when an event with news came.
 static bool sleepWindow(uint64_t deadline) {
     for (;;) {
         uint64_t now = nowUs();
@@ -346,6 +365,11 @@ static bool sleepWindow(uint64_t deadline) {
         }
         if (now >= until) {
             if (until == deadline) return false;
+            continue;
+        }
+        uint64_t gate = streamGate();
+        if (now < gate) {
+            napUntil(gate < until ? gate : until);
             continue;
         }
         int ms = int((until - now + 999) / 1000);
