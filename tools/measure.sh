@@ -2,20 +2,29 @@
 # measure — the measured figures of Pixora Pro, written as one Markdown report: the machine they
 # ran on, the micro-benchmarks (pixora-bench) and the whole program in a real window under Xvfb:
 # start-up to the first presented frame and to the finished start screen, CPU while idle and
-# while the pointer moves over the magnified view, peak resident memory; and the same for the
-# browser version when it has been built (tests/web/browser_test.py --measure).
-# Usage: tools/measure.sh BUILD-DIR [REPORT]   (make bench: build docs/PERFORMANCE.md)
-# Needs Xvfb, xdotool, xwd and perl (for a monotonic clock); starts and ends its own Xvfb.
+# while the pointer moves over the magnified view, peak resident memory; then CPU while the
+# pointer sweeps and while it drags a pen stroke, beside the peers GrafX2 and mtPaint when they
+# are installed (Debian: apt-get install grafx2 mtpaint), all in one X server over the same path;
+# and the same for the browser version when it has been built (tests/web/browser_test.py
+# --measure).
+# Usage: tools/measure.sh BUILD-DIR [REPORT [LABEL=PROGRAM...]]   (make bench: build
+# docs/PERFORMANCE.md). Each LABEL=PROGRAM is another build of pixora measured beside this one
+# in the sweep and the drag (an earlier commit, for a before and after from one run).
+# Needs Xvfb, xdotool, xwd and perl (for a monotonic clock); starts and ends its own X servers.
 set -euo pipefail
 export LC_ALL=C
 
 build=${1:?usage: tools/measure.sh BUILD-DIR [REPORT]}
 report=${2:-docs/PERFORMANCE.md}
+shift $(( $# < 2 ? $# : 2 ))
+extra=("$@")      # LABEL=PROGRAM: other builds measured beside this one
 prog=$build/pixora
 bench=$build/pixora-bench
 starts=5          # start-ups measured; the figures are their median, least and greatest
 seconds=10        # length of the idle and the pointer measurements
 rate=100          # pointer moves a second
+rounds=5          # interleaved rounds of the sweep and the drag beside the peers ...
+round_moves=500   # ... each of this many moves, 1/rate s apart
 for t in Xvfb xdotool xwd perl; do
     command -v "$t" >/dev/null || { echo "measure: $t is needed" >&2; exit 1; }
 done
@@ -25,12 +34,16 @@ perl -MTime::HiRes -e 1 2>/dev/null || { echo "measure: perl's Time::HiRes is ne
 
 progabs=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
 tmp=$(mktemp -d)
-xvfb_pid="" prog_pid=""
+xvfb_pid="" prog_pid="" xvfb2_pid="" peer_pids=()
 # A window close would ask "Sista Chansen", and SDL makes SIGTERM one: the program is killed.
 stop() {
     if [ -n "$2" ]; then kill "-$1" "$2" 2>/dev/null || true; wait "$2" 2>/dev/null || true; fi
 }
-cleanup() { stop KILL "$prog_pid"; stop TERM "$xvfb_pid"; rm -rf "$tmp"; }
+cleanup() {
+    local p
+    for p in "${peer_pids[@]}"; do stop KILL "$p"; done
+    stop KILL "$prog_pid"; stop TERM "$xvfb_pid"; stop TERM "$xvfb2_pid"; rm -rf "$tmp"
+}
 trap cleanup EXIT
 trap 'echo "measure: failed at line $LINENO" >&2' ERR
 
@@ -47,6 +60,16 @@ spread() {
         printf "%.0f ms (%.0f-%.0f ms)", m, v[1], v[NR] }'
 }
 percent() { awk -v t="$1" -v hz="$clk_tck" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
+# CPU time of a process and all its threads in microseconds: the scheduler's own count where
+# the kernel has it (/proc/PID/task/*/sched), else utime + stime (whole clock ticks).
+cpu_us() {
+    if [ -r "/proc/$1/sched" ]; then
+        cat /proc/"$1"/task/*/sched 2>/dev/null |
+            awk '/^se.sum_exec_runtime/ { t += $NF } END { printf "%.0f\n", t * 1000 }'
+    else
+        awk -v hz="$clk_tck" '{ sub(/^.*\) /, ""); printf "%.0f\n", ($12 + $13) * 1e6 / hz }' "/proc/$1/stat"
+    fi
+}
 
 # [SECTION] The machine
 
@@ -152,6 +175,149 @@ xwd -root -silent >"$tmp/moving.xwd"
 hwm=$(awk '/^VmHWM:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$prog_pid/status")
 rss=$(awk '/^VmRSS:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$prog_pid/status")
 kill -0 "$prog_pid" || { echo "measure: the program ended during the measurement" >&2; exit 1; }
+stop KILL "$prog_pid"; prog_pid=""
+
+# [SECTION] Pointer sweep and pen drag beside the peers
+
+echo "== sweep and drag beside the peers"
+# One X server for every program, each window in a cell of its own; the same pointer path is
+# played over each program's drawing area in turn, round after round, so that whatever else
+# the machine does falls on all of them alike.
+names=() pids=() wins=() cxs=() cys=() kinds=()
+cell_w=720 cell_h=620
+nprog=$(( 1 + ${#extra[@]} + 2 ))
+screen_w=$(( 3 * cell_w )) screen_h=$(( (nprog + 2) / 3 * cell_h ))
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display2" 2>"$tmp/xvfb2.log" &
+xvfb2_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display2" ] && break; sleep 0.05; done
+[ -s "$tmp/display2" ] || { echo "measure: the second Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$tmp/display2")"
+# GrafX2 keeps its settings and safety backups in ~/.config/grafx2 only when that exists.
+mkdir -p "$tmp/home/.config/grafx2"
+
+# The visible window of a process, waiting for it to appear.
+window_of() {
+    local w=""
+    for _ in $(seq 200); do
+        w=$(xdotool search --all --onlyvisible --pid "$1" ${2:+--name "$2"} 2>/dev/null | head -1) || true
+        [ -n "$w" ] && break
+        sleep 0.05
+    done
+    echo "$w"
+}
+# Adds a started program: name, pid, window, centre of its drawing area in window pixels.
+add_prog() {
+    local i=${#names[@]}
+    xdotool windowmove "$3" $(( i % 3 * cell_w )) $(( i / 3 * cell_h ))
+    names+=("$1") pids+=("$2") wins+=("$3") cxs+=("$4") cys+=("$5")
+    peer_pids+=("$2")
+}
+start_pixora() {
+    local dir="$tmp/prog-${#names[@]}" pid w
+    mkdir "$dir"
+    cp "$tmp/prog/PXICONER.PX" "$tmp/prog/PX.CFG" "$dir/"
+    "$2" --scale 1 --progdir "$dir" >/dev/null 2>&1 &
+    pid=$!
+    w=$(window_of "$pid" 'Pixora Pro')
+    [ -n "$w" ] || { echo "measure: $1 showed no window" >&2; exit 1; }
+    # The magnified view, where the pen draws (its cells 32..351 x 20..339).
+    add_prog "$1" "$pid" "$w" 191 180
+}
+start_pixora "Pixora Pro" "$progabs"
+for e in "${extra[@]}"; do
+    p=${e#*=}
+    case $p in /*) ;; *) p=$PWD/$p ;; esac
+    [ -x "$p" ] || { echo "measure: $p is not a program" >&2; exit 1; }
+    start_pixora "Pixora Pro, ${e%%=*}" "$p"
+done
+if command -v grafx2 >/dev/null; then
+    HOME="$tmp/home" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 grafx2 >/dev/null 2>&1 &
+    pid=$!
+    w=$(window_of "$pid" GrafX2)
+    if [ -n "$w" ]; then
+        add_prog "GrafX2 (software renderer)" "$pid" "$w" 320 180
+        sleep 1
+        xdotool mousemove --window "$w" 320 180 click 1   # away with the start-up notice
+    fi
+fi
+if command -v mtpaint >/dev/null; then
+    HOME="$tmp/home" mtpaint >/dev/null 2>&1 &
+    pid=$!
+    w=$(window_of "$pid" mtPaint)
+    if [ -n "$w" ]; then
+        xdotool windowsize "$w" 700 580
+        add_prog "mtPaint" "$pid" "$w" 386 320
+        # Its settings window goes to the spare corner; the paint tool is the first of its tools.
+        for t in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            [ "$t" = "$w" ] || xdotool windowmove "$t" $(( screen_w - 300 )) $(( screen_h - 220 ))
+        done
+        sleep 0.5
+        xdotool mousemove --window "$w" 16 78 click 1
+    fi
+fi
+sleep 1
+
+# The path: a circle of radius r around the centre, rate moves a second, 100 a turn; a drag
+# holds the left button from the first move to the last.
+path() {
+    awk -v n="$round_moves" -v rt="$rate" -v w="$1" -v cx="$2" -v cy="$3" -v r="$4" -v drag="$5" 'BEGIN {
+        printf "mousemove --window %s %d %d ", w, cx + r, cy
+        if (drag) printf "mousedown 1 "
+        for (i = 1; i <= n; i++) {
+            a = 2 * 3.14159265 * i / 100
+            printf "mousemove --window %s %d %d sleep %g ", w, cx + r * cos(a), cy + r * sin(a), 1 / rt
+        }
+        if (drag) printf "mouseup 1"
+    }'
+}
+declare -A cpu_sum secs_sum xcpu_sum
+# One pass of the path over program i: adds its CPU, the X server's and the time taken.
+play() {
+    local i=$1 kind=$2 r=$3 args before xbefore t0
+    args=$(path "${wins[i]}" "${cxs[i]}" "${cys[i]}" "$r" "$([ "$kind" = drag ] && echo 1 || echo 0)")
+    xdotool mousemove --window "${wins[i]}" "${cxs[i]}" "${cys[i]}"
+    sleep 0.3
+    before=$(cpu_us "${pids[i]}"); xbefore=$(cpu_us "$xvfb2_pid"); t0=$(now)
+    # shellcheck disable=SC2086  # one argument per word, as xdotool chains its commands
+    xdotool $args
+    cpu_sum[$i,$kind]=$(( ${cpu_sum[$i,$kind]:-0} + $(cpu_us "${pids[i]}") - before ))
+    xcpu_sum[$i,$kind]=$(( ${xcpu_sum[$i,$kind]:-0} + $(cpu_us "$xvfb2_pid") - xbefore ))
+    secs_sum[$i,$kind]=$(awk -v s="${secs_sum[$i,$kind]:-0}" -v a="$t0" -v b="$(now)" 'BEGIN { print s + b - a }')
+    kill -0 "${pids[i]}" 2>/dev/null || { echo "measure: ${names[i]} ended during the sweep" >&2; exit 1; }
+}
+for round in $(seq "$rounds"); do
+    for i in "${!names[@]}"; do
+        play "$i" sweep 140
+        # Each round's stroke is a new circle, so that it paints pixels it has not painted yet.
+        play "$i" drag $(( 150 - 10 * round ))
+    done
+done
+xwd -root -silent >"$tmp/peers.xwd"
+pct() { awk -v us="$1" -v s="$2" 'BEGIN { printf "%.2f", us / 1e4 / s }'; }
+peer_best_sweep="" peer_best_drag=""
+for i in "${!names[@]}"; do
+    sw=$(pct "${cpu_sum[$i,sweep]}" "${secs_sum[$i,sweep]}")
+    dr=$(pct "${cpu_sum[$i,drag]}" "${secs_sum[$i,drag]}")
+    sweep_pct[i]=$sw drag_pct[i]=$dr
+    xsweep_pct[i]=$(pct "${xcpu_sum[$i,sweep]}" "${secs_sum[$i,sweep]}")
+    xdrag_pct[i]=$(pct "${xcpu_sum[$i,drag]}" "${secs_sum[$i,drag]}")
+    hwm_of[i]=$(awk '/^VmHWM:/ { printf "%.1f MiB", $2 / 1024 }' "/proc/${pids[i]}/status")
+    case ${names[i]} in Pixora*) continue ;; esac
+    if [ -z "$peer_best_sweep" ] || awk -v a="$sw" -v b="$peer_best_sweep" 'BEGIN { exit !(a < b) }'; then peer_best_sweep=$sw; fi
+    if [ -z "$peer_best_drag" ] || awk -v a="$dr" -v b="$peer_best_drag" 'BEGIN { exit !(a < b) }'; then peer_best_drag=$dr; fi
+done
+ratio() { [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else printf "-" }' || echo "-"; }
+{
+    echo "| program | pointer sweep | pen drag | sweep / best peer | drag / best peer | X server: sweep / drag | peak memory |"
+    echo "| --- | --- | --- | --- | --- | --- | --- |"
+    for i in "${!names[@]}"; do
+        echo "| ${names[i]} | ${sweep_pct[i]} % | ${drag_pct[i]} % | $(ratio "${sweep_pct[i]}" "$peer_best_sweep") | $(ratio "${drag_pct[i]}" "$peer_best_drag") | ${xsweep_pct[i]} % / ${xdrag_pct[i]} % | ${hwm_of[i]} |"
+    done
+} >"$tmp/peers.md"
+peer_note="GrafX2 and mtPaint are measured when they are installed (Debian: \`apt-get install grafx2 mtpaint\`)."
+[ -n "$peer_best_sweep" ] || peer_note="No peer was installed in this run. $peer_note"
+cat "$tmp/peers.md"
+
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 first=$(spread <"$tmp/first")
@@ -215,6 +381,22 @@ How each is taken:
   points a turn; no button is held.
 - Peak resident memory is VmHWM from /proc/PID/status after all the above.
 - The machine is shared: other work may have run at the same time (see the load averages).
+
+## Pointer sweep and pen drag beside the peers
+
+Every program below runs at the same time in one Xvfb (${screen_w}x${screen_h}, 24 bits), each window in
+a cell of its own. The same path is played over each program's drawing area (Pixora Pro: the
+magnified view, centre 191,180; GrafX2: its picture, 320,180; mtPaint: its canvas, 386,320, in
+a 700x580 window with its paint tool): $round_moves \`xdotool\` moves 1/$rate s apart along a circle of
+radius 140 around the centre, 100 points a turn, once without a button (the sweep) and once
+with the left button held from the first move to the last (the drag, a pen stroke; round n
+draws a circle of radius 150 - 10n, so that every round paints new pixels). The programs take
+turns, $rounds rounds in all; each figure is the CPU of the whole process (all its threads,
+the scheduler's count in /proc/PID/task/*/sched) over the time the path took, summed over the
+rounds. GrafX2 runs with \`SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0\`, its
+fastest way on a machine without a GPU. $peer_note
+
+$(cat "$tmp/peers.md")
 
 ## Micro-benchmarks
 
