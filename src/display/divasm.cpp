@@ -1,6 +1,7 @@
 // divasm — the routines that write video memory directly instead of through the graphics
 // device: the magnified view's blit and the software cursor's pixels. Neither touches the
-// device's state (viewport, colours, write mode), so the device never notices them.
+// device's state (viewport, colours, write mode), so the device never notices them; both mark
+// the rows they write (hostMarkRows), as the device does.
 // Entry points: gRitaMagnify, gGetOrgVgaBlock, gSetOrgVgaBlock, gSetVesaMouseBlock,
 // gGetVesaMouseBkgnd, gSuddaVesaMouse, gRitaVesaMouse. Calls host/.
 #include "display/divasm.h"
@@ -39,18 +40,24 @@ void gRitaMagnify(int x, int y) {
     // square, in little-endian order) replaced, and written back.
     static_assert(std::endian::native == std::endian::little);
     const uint64_t gridMask = 0xFFFF000000000000ull;
+    // Only the lines whose squares change are marked: the view is redrawn after every step,
+    // and mostly shows what it showed.
     for (int j = 0; j < kMagCells; j++) {
-        uint8_t* line = hostVram + (kMagY1 + kMagPitch * j) * kScreenW + kMagX1;
+        const int lineY = kMagY1 + kMagPitch * j;
+        uint8_t* line = hostVram + lineY * kScreenW + kMagX1;
         const uint8_t* row = MAGNIFY + j * kMagCells;
         uint64_t runs[kMagCells];
         for (int i = 0; i < kMagCells; i++) runs[i] = row[i] * 0x0000010101010101ull;
         for (int k = 0; k < kMagCellSize; k++, line += kScreenW) {
+            uint64_t changed = 0;
             for (int i = 0; i < kMagCells; i++) {
-                uint64_t cell;
-                memcpy(&cell, line + kMagPitch * i, 8);
-                cell = (cell & gridMask) | runs[i];
+                uint64_t cell, was;
+                memcpy(&was, line + kMagPitch * i, 8);
+                cell = (was & gridMask) | runs[i];
+                changed |= cell ^ was;
                 memcpy(line + kMagPitch * i, &cell, 8);
             }
+            if (changed) hostMarkRow(lineY + k);
         }
     }
 }
@@ -91,6 +98,7 @@ void gGetVesaMouseBkgnd(int w, int h) {
 void gSuddaVesaMouse(int w, int h) {
     if (!clipRit(&w, &h)) return;
     uint8_t* p = hostVram + ritY * kScreenW + ritX;
+    hostMarkRows(ritY, ritY + h - 1);
     for (int r = 0; r < h; r++)
         memcpy(p + r * kScreenW, MOUSEBKGND + r * w, w);
 }
@@ -101,6 +109,7 @@ void gRitaVesaMouse(const uint16_t* screenMask, const uint16_t* cursorMask, int 
     if (h > 16 - ys) h = 16 - ys;
     if (!clipRit(&w, &h)) return;
     uint8_t* p = hostVram + ritY * kScreenW + ritX;
+    hostMarkRows(ritY, ritY + h - 1);
     for (int r = 0; r < h; r++) {
         const unsigned scr = screenMask[ys + r], cur = cursorMask[ys + r];
         for (int c = 0; c < w; c++) {

@@ -109,6 +109,7 @@ unsigned setgraphbufsize(unsigned bufsize) {
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     graphState = startLage();
     std::memset(hostVram, 0, sizeof hostVram);
+    hostMarkRows(0, kScreenH - 1);
 }
 
 int graphresult(void) {

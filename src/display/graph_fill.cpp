@@ -17,6 +17,7 @@ void fyllSpannAbs(long long y, long long x1, long long x2, int k) {
     if (x1 > x2) return;
     uint8_t monster = s.activePattern[y & 7];
     uint8_t* rad = &hostVram[y * kScreenW];
+    hostMarkRow(y);
     if (k == COPY_PUT && (monster == 0xFF || monster == 0x00)) {
         std::memset(rad + x1, monster ? s.fillColor : s.imageBkColor, (size_t)(x2 - x1 + 1));
         return;
@@ -81,6 +82,7 @@ void floodfill(int x, int y, int border) {
         while (xr < s.clipX2 && !bes[xr + 1] && arInne(rad[xr + 1], seedRegion, ref)) xr++;
 
         uint8_t monster = s.activePattern[py & 7];
+        hostMarkRow(py);
         for (int xx = xl; xx <= xr; xx++) {
             bes[xx] = 1;
             if ((monster >> (7 - (xx & 7))) & 1) rad[xx] = (uint8_t)s.fillColor;

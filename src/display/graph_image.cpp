@@ -76,6 +76,7 @@ void putimage(int left, int top, const void* bitmap, int op) {
     long long r2 = s.clipY2 - y0 < h - 1 ? s.clipY2 - y0 : h - 1;
     if (c1 > c2 || r1 > r2) return;
     uint8_t bk = (uint8_t)s.imageBkColor;
+    hostMarkRows(y0 + r1, y0 + r2);
     for (long long r = r1; r <= r2; r++) {
         const uint8_t* src = in + r * w + c1;
         uint8_t* dst = &hostVram[(y0 + r) * kScreenW + x0 + c1];
@@ -125,6 +126,7 @@ void outtextxy(int x, int y, const char* text) {
         for (int py = 0; py < 8 * storlek; py++) {
             long long sy = y0 + py;
             if (sy < s.clipY1 || sy > s.clipY2) continue;
+            hostMarkRow(sy);
             uint8_t rad = glyf[py / storlek];
             for (int px = 0; px < 8 * storlek; px++) {
                 long long sx = cx + px;

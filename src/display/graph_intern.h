@@ -51,6 +51,7 @@ inline void ritaPunkt(long long x, long long y, int color, int k) {
     const graphStateStruct& s = graphState;
     if (x < s.clipX1 || x > s.clipX2 || y < s.clipY1 || y > s.clipY2) return;
     blandaPixel(&hostVram[y * kScreenW + x], color, k, true);
+    hostMarkRow(y);
 }
 
 // Whether the pattern pixel at screen (x, y) is set.

@@ -1,8 +1,8 @@
-// host — the shared half of the host layer: video memory, the DAC, the key queue (each code
-// with the key that made it), the mouse's confinement range, the files dropped on the window,
-// the frame conversion, the PNG screenshot writer, and the choice of backend
-// (host_sdl.cpp: the window, or host_web.cpp's canvas in the browser build; host_headless.cpp:
-// the script host) that every call is passed to.
+// host — the shared half of the host layer: video memory and its written rows, the DAC, the key
+// queue (each code with the key that made it), the mouse's confinement range, the files
+// dropped on the window, the frame conversion, the PNG screenshot writer, and the choice of
+// backend (host_sdl.cpp: the window, or host_web.cpp's canvas in the browser build;
+// host_headless.cpp: the script host) that every call is passed to.
 // Entry points: all of host.h but hostAttachWindow. Calls the two backends (the window through
 // its table, as only the program links it), host_end (a terminating signal is acted on at
 // every poll) and libpng (not in the browser build, which has no screenshots); never SDL.
@@ -26,6 +26,7 @@
 
 uint8_t hostVram[kScreenW * kScreenH];
 uint8_t hostDac[256][3];
+uint8_t hostDirtyRows[kScreenH];
 
 enum { BACKEND_NONE, BACKEND_WINDOW, BACKEND_SCRIPT };
 static int hostBackend = BACKEND_NONE;  // which backend is open

@@ -14,6 +14,15 @@ constexpr int kScreenH = 480;
 extern uint8_t hostVram[kScreenW * kScreenH];  // video memory, pixel (x, y) at y*640 + x
 extern uint8_t hostDac[256][3];                // the display's colour table, components 0..63
 
+// Rows of video memory written since the window last looked at them. Whoever writes hostVram
+// marks the rows it writes (the graphics device, the magnified view's blit, the cursor), so
+// that the window compares, converts and sends only those rows instead of the whole screen.
+extern uint8_t hostDirtyRows[kScreenH];        // 1 = written; y must lie on the screen
+inline void hostMarkRow(long long y) { hostDirtyRows[y] = 1; }
+inline void hostMarkRows(long long y0, long long y1) {
+    for (long long y = y0; y <= y1; y++) hostDirtyRows[y] = 1;
+}
+
 struct HostOptions {
     bool headless = false;
     const char* scriptPath = nullptr;  // headless: the script to play

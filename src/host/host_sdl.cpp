@@ -112,29 +112,52 @@ static void updateGeometry() {
     if (sdlOffY < 0) sdlOffY = 0;
 }
 
-// Rows of video memory that differ from what is shown; false when nothing does.
-static bool findChange(int* y0, int* y1) {
-    if (sdlRedrawAll || memcmp(sdlShownDac, hostDac, sizeof sdlShownDac) != 0) {
-        *y0 = 0;
-        *y1 = kScreenH - 1;
-        return true;
-    }
-    if (memcmp(sdlShownVram, hostVram, sizeof sdlShownVram) == 0) return false;
-    int a = 0, b = kScreenH - 1;
-    while (memcmp(sdlShownVram + a * kScreenW, hostVram + a * kScreenW, kScreenW) == 0) a++;
-    while (memcmp(sdlShownVram + b * kScreenW, hostVram + b * kScreenW, kScreenW) == 0) b--;
-    *y0 = a;
-    *y1 = b;
-    return true;
+// The graphics device, the magnified view's blit and the cursor mark the rows they write
+// (hostDirtyRows); only those rows are compared with what the window shows, and the changed
+// ones are converted and sent as a few bands.
+constexpr int kMaxBands = 8;  // bands sent in one present; more are joined into the last
+constexpr int kBandGap = 8;   // unchanged rows that a band spans rather than starting another
+
+struct bandStruct {
+    int y0, y1;
+};
+
+static bool wholeScreenChanged() {
+    return sdlRedrawAll || memcmp(sdlShownDac, hostDac, sizeof sdlShownDac) != 0;
 }
 
-static void present(int y0, int y1, uint64_t now) {
-    sdlLastPresentUs = sdlLastCheckUs = now;
-    SDL_Surface* ws = SDL_GetWindowSurface(sdlWindow);
-    if (!ws) return;
-    updateGeometry();
+// Unmarks the rows that were written with what the window already shows; true when a change is
+// left to present.
+static bool findChange() {
+    if (wholeScreenChanged()) return true;
+    bool any = false;
+    const uint8_t* end = hostDirtyRows + kScreenH;
+    for (const uint8_t* p = hostDirtyRows; (p = static_cast<const uint8_t*>(memchr(p, 1, size_t(end - p)))); p++) {
+        const int y = int(p - hostDirtyRows);
+        if (memcmp(sdlShownVram + y * kScreenW, hostVram + y * kScreenW, kScreenW) == 0) hostDirtyRows[y] = 0;
+        else any = true;
+    }
+    return any;
+}
+
+// The marked rows as bands, or the whole screen.
+static int changedBands(bandStruct* band) {
+    if (wholeScreenChanged()) {
+        band[0] = {0, kScreenH - 1};
+        return 1;
+    }
+    int n = 0;
+    for (int y = 0; y < kScreenH; y++) {
+        if (!hostDirtyRows[y]) continue;
+        if (n > 0 && (y - band[n - 1].y1 <= kBandGap + 1 || n == kMaxBands)) band[n - 1].y1 = y;
+        else band[n++] = {y, y};
+    }
+    return n;
+}
+
+// Rows y0..y1 converted and drawn on the window surface at the current scale.
+static void drawBand(SDL_Surface* ws, int y0, int y1) {
     const int s = sdlScale;
-    if (sdlRedrawAll) SDL_FillRect(ws, nullptr, 0);
     hostRenderRows(sdlFrame, y0, y1);
     bool direct = (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
                    ws->format->format == SDL_PIXELFORMAT_ARGB8888) &&
@@ -159,14 +182,31 @@ static void present(int y0, int y1, uint64_t now) {
         SDL_Rect to = {sdlOffX, sdlOffY + y0 * s, kScreenW * s, (y1 - y0 + 1) * s};
         SDL_BlitScaled(sdlFrameSurface, &from, ws, &to);
     }
-    if (sdlRedrawAll) {
-        SDL_UpdateWindowSurface(sdlWindow);
-    } else {
-        SDL_Rect r = {sdlOffX, sdlOffY + y0 * s, kScreenW * s, (y1 - y0 + 1) * s};
-        SDL_UpdateWindowSurfaceRects(sdlWindow, &r, 1);
+}
+
+// Presents the bands of changed rows; called after findChange found some.
+static void present(uint64_t now) {
+    sdlLastPresentUs = sdlLastCheckUs = now;
+    SDL_Surface* ws = SDL_GetWindowSurface(sdlWindow);
+    if (!ws) return;
+    updateGeometry();
+    bandStruct band[kMaxBands];
+    const int n = changedBands(band);
+    if (sdlRedrawAll) SDL_FillRect(ws, nullptr, 0);
+    SDL_Rect rect[kMaxBands];
+    for (int i = 0; i < n; i++) {
+        drawBand(ws, band[i].y0, band[i].y1);
+        rect[i] = {sdlOffX, sdlOffY + band[i].y0 * sdlScale, kScreenW * sdlScale,
+                   (band[i].y1 - band[i].y0 + 1) * sdlScale};
     }
+    if (sdlRedrawAll) SDL_UpdateWindowSurface(sdlWindow);
+    else SDL_UpdateWindowSurfaceRects(sdlWindow, rect, n);
     sdlPumpDue = true;
-    memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(y1 - y0 + 1) * kScreenW);
+    for (int i = 0; i < n; i++) {
+        const int y0 = band[i].y0, rows = band[i].y1 - band[i].y0 + 1;
+        memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(rows) * kScreenW);
+        memset(hostDirtyRows + y0, 0, size_t(rows));
+    }
     memcpy(sdlShownDac, hostDac, sizeof sdlShownDac);
     sdlRedrawAll = false;
     // For start-up measurements (tools/measure.sh): the moment the first frame went out.
@@ -182,8 +222,7 @@ static void present(int y0, int y1, uint64_t now) {
 static void presentIfDue(uint64_t now) {
     if (now - sdlLastCheckUs < sdlFrameUs) return;
     sdlLastCheckUs = now;
-    int y0, y1;
-    if (findChange(&y0, &y1)) present(y0, y1, now);
+    if (findChange()) present(now);
 }
 
 static void toggleFullscreen() {
@@ -358,9 +397,8 @@ static bool sleepWindow(uint64_t deadline) {
     for (;;) {
         uint64_t now = nowUs();
         uint64_t until = deadline;
-        int y0, y1;
-        if (findChange(&y0, &y1)) {
-            if (now - sdlLastPresentUs >= sdlFrameUs) present(y0, y1, now);
+        if (findChange()) {
+            if (now - sdlLastPresentUs >= sdlFrameUs) present(now);
             else if (sdlLastPresentUs + sdlFrameUs < until) until = sdlLastPresentUs + sdlFrameUs;
         }
         if (now >= until) {
