@@ -27,6 +27,7 @@ constexpr int kQuietPolls = 32;    // polls without news before a short sleep (a
 constexpr int kTickPolls = 25;     // polls after a wake without news before the next sleep
 constexpr int kButtonPolls = 300;  // polls that see a button change before the next one
 constexpr uint64_t kPumpUs = 50000;  // the longest time a poll goes without pumping SDL
+constexpr uint64_t kAskUs = 1000;    // the shortest time between two questions to the socket
 
 static SDL_Window* sdlWindow;
 static uint32_t sdlFrame[kScreenW * kScreenH];     // the converted picture, XRGB8888
@@ -78,6 +79,7 @@ static Display* sdlXDisplay;      // the X connection, when the video driver is 
 static int sdlXFd = -1;           // its socket, -1 when there is none to ask
 static bool sdlPumpDue;           // a call into SDL may have left something to pump
 static uint64_t sdlLastPumpUs;    // when SDL last pumped
+static uint64_t sdlLastAskUs;     // when the socket was last asked
 
 static void findXConnection() {
     sdlXDisplay = nullptr;
@@ -90,12 +92,28 @@ static void findXConnection() {
 }
 
 // Whether a pump may bring anything; a poll that finds the socket in error pumps too, so that
-// SDL sees the error. Pumps now and then regardless, for what SDL does on its own clock.
+// SDL sees the error. Pumps now and then regardless, for what SDL does on its own clock. The
+// socket is asked at most once a millisecond: the polls of one pass of the program's loop
+// follow each other within microseconds.
 static bool pumpNeeded(uint64_t now) {
     if (sdlXFd < 0 || sdlPumpDue || now - sdlLastPumpUs >= kPumpUs) return true;
     if (QLength(sdlXDisplay) > 0) return true;
+    if (now - sdlLastAskUs < kAskUs) return false;
+    sdlLastAskUs = now;
     pollfd p = {sdlXFd, POLLIN, 0};
     return poll(&p, 1, 0) != 0;
+}
+
+// Waits up to ms milliseconds for input; true when some may have come. On X11 with nothing
+// held anywhere this is one poll of the socket, else SDL's own wait.
+static bool waitForInput(int ms) {
+    if (sdlXFd < 0 || sdlPumpDue || QLength(sdlXDisplay) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return SDL_WaitEventTimeout(nullptr, ms) != 0;
+    pollfd p = {sdlXFd, POLLIN, 0};
+    int r = poll(&p, 1, ms);
+    // Readable, in error, or interrupted by a signal that SDL may have made an event of.
+    if (r != 0) sdlPumpDue = true;
+    return r != 0;
 }
 
 // [SECTION] Presenting
@@ -201,7 +219,6 @@ static void present(uint64_t now) {
     }
     if (sdlRedrawAll) SDL_UpdateWindowSurface(sdlWindow);
     else SDL_UpdateWindowSurfaceRects(sdlWindow, rect, n);
-    sdlPumpDue = true;
     for (int i = 0; i < n; i++) {
         const int y0 = band[i].y0, rows = band[i].y1 - band[i].y0 + 1;
         memcpy(sdlShownVram + y0 * kScreenW, hostVram + y0 * kScreenW, size_t(rows) * kScreenW);
@@ -416,7 +433,7 @@ static bool sleepWindow(uint64_t deadline) {
             SDL_Delay(Uint32(ms));
             return pumpEvents();
         }
-        if (SDL_WaitEventTimeout(nullptr, ms)) return pumpEvents();
+        if (waitForInput(ms)) return pumpEvents();
         if (until == deadline) return false;
     }
 }
