@@ -641,6 +641,70 @@ TEST_F(GraphTest, ExtremeArgumentsStayInsideVideoMemory) {
     EXPECT_EQ(px(639, 479), 4);
 }
 
+// The window presents only the rows marked as written, so a row that a drawing call changes
+// but does not mark would stay stale on the screen. Each call runs over a noisy screen, in the
+// copy and the XOR mode, clipped by a viewport that cuts through it and unclipped.
+TEST_F(GraphTest, EveryRowADrawingCallChangesIsMarked) {
+    static uint8_t block[6 + 40 * 30];
+    const struct {
+        const char* what;
+        void (*draw)();
+    } fall[] = {
+        {"putpixel", [] { for (int i = 0; i < 50; i++) putpixel(i * 7 - 20, i * 11 - 30, 9); }},
+        {"line", [] { line(-30, -40, 200, 300); line(10, 150, 400, 140); }},
+        {"rectangle", [] { rectangle(-5, 20, 150, 260); }},
+        {"bar", [] { setfillstyle(SOLID_FILL, 3); bar(40, -10, 300, 90); }},
+        {"bar with a pattern", [] {
+             const char pat[8] = {0x55, 0, 0x0F, 0, 1, 0, 0, 0};
+             setfillpattern(pat, 6);
+             bar(0, 100, 639, 130);
+         }},
+        {"ellipse", [] { ellipse(100, 100, 0, 360, 140, 70); }},
+        {"arc", [] { arc(200, 150, 30, 200, 90); }},
+        {"fillellipse", [] { setfillstyle(SOLID_FILL, 12); fillellipse(150, 120, 60, 130); }},
+        {"floodfill", [] {
+             setfillstyle(SOLID_FILL, 0);
+             bar(0, 0, 639, 479);
+             setcolor(1);
+             rectangle(20, 30, 300, 250);
+             setfillstyle(SOLID_FILL, 7);
+             floodfill(100, 100, 1);
+         }},
+        {"putimage", [] {
+             getimage(0, 0, 39, 29, block);
+             putimage(180, 60, block, COPY_PUT);
+             putimage(-10, 200, block, XOR_PUT);
+         }},
+        {"outtextxy", [] {
+             outtextxy(-4, 40, "Pixora");
+             settextstyle(0, 0, 3);
+             outtextxy(50, 170, "Pro");
+         }},
+    };
+    uint8_t font[256][8];
+    for (int c = 0; c < 256; c++)
+        for (int r = 0; r < 8; r++) font[c][r] = (uint8_t)(c * 37 + r * 91);
+    for (const auto& f : fall)
+        for (int mode : {COPY_PUT, XOR_PUT})
+            for (int clip = 0; clip <= 1; clip++) {
+                initgraph(nullptr, nullptr, "");
+                setfonttable(&font[0][0]);
+                fillScreenNoise();
+                setviewport(30, 25, 250, 190, clip);
+                setwritemode(0x00 | mode);
+                setwritemode(0x20 | mode);
+                setwritemode(0x40 | mode);
+                setwritemode(0x80 | mode);
+                std::memset(hostDirtyRows, 0, sizeof hostDirtyRows);
+                const Pixels before = snapshot();
+                f.draw();
+                int unmarked = 0;
+                for (const auto& p : changed(before))
+                    if (!hostDirtyRows[p.second]) unmarked++;
+                EXPECT_EQ(unmarked, 0) << f.what << ", mode " << mode << ", clip " << clip;
+            }
+}
+
 TEST_F(GraphTest, InitgraphResetsTheDevice) {
     setviewport(10, 10, 20, 20, 0);
     setcolor(3);

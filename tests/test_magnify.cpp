@@ -72,12 +72,17 @@ TEST_F(MagnifyBlitTest, OnlyTheViewAreaIsWritten) {
         }
 }
 
+// One changed source pixel changes one square, and only its lines are marked as written.
 TEST_F(MagnifyBlitTest, OnePixelChangesOneSquare) {
     gRitaMagnify(10, 20);
     static uint8_t before[kScreenW * kScreenH];
     memcpy(before, hostVram, sizeof before);
     px(kWinX1 + 10 + 17, kWinY1 + 20 + 33) = 250;  // source pixel (17,33) of the view
+    memset(hostDirtyRows, 0, sizeof hostDirtyRows);
     gRitaMagnify(10, 20);
+    // The window presents the marked rows: the square's six lines, and no line left unchanged.
+    for (int y = 0; y < kScreenH; y++)
+        EXPECT_EQ(y >= 20 + 8 * 33 && y <= 25 + 8 * 33, hostDirtyRows[y] != 0) << "row " << y;
     int changed = 0;
     for (int y = kMagY1; y <= kMagY2; y++)
         for (int x = kMagX1; x <= kMagX2; x++)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "display/mouse.h"
 #include "host/host.h"
@@ -185,6 +186,29 @@ TEST_F(MouseTest, RedrawWhileShown) {
     expectScreen(3, 52, 63);
     scriptMove(400, 300);
     expectScreen(3, 400, 300);
+}
+
+// The window presents only the rows marked as written: every row where the cursor left or
+// arrived is marked, at the screen's edges too.
+TEST_F(MouseTest, CursorMovesMarkTheRowsTheyChange) {
+    const int moves[][2] = {{50, 60}, {52, 63}, {400, 300}, {639, 479}, {0, 0}, {630, 2}, {5, 470}};
+    for (int t : {0, 1, 2}) {
+        gMoveMousePos(200, 200);
+        gShowMouse();
+        gSetMouseTyp(t);
+        for (const auto& m : moves) {
+            std::vector<uint8_t> before(hostVram, hostVram + sizeof hostVram);
+            memset(hostDirtyRows, 0, sizeof hostDirtyRows);
+            gMoveMousePos(m[0], m[1]);
+            for (int i = 0; i < kScreenW * kScreenH; i++) {
+                if (hostVram[i] != before[i]) {
+                    ASSERT_TRUE(hostDirtyRows[i / kScreenW]) << "shape " << t << " to " << m[0] << ","
+                                                             << m[1] << ": row " << i / kScreenW;
+                }
+            }
+        }
+        gHideMouse();
+    }
 }
 
 // While hidden the position still follows the pointer; the cursor appears at the new place

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -461,5 +462,34 @@ TEST_F(RealWindow, DroppedFilesOpenAsOnTheCommandLine) {
 }
 
 #endif
+
+// A pen stroke and a sweep of the pointer over the magnified view: the window presents only the
+// rows that were written, and must still end showing exactly what the headless screen shows.
+// The stroke is straight along one row, so the points the program happens to see along it draw
+// the same line however many there are.
+TEST_F(RealWindow, StrokeAndSweepMatchHeadless) {
+    TempDir headless;
+    std::string steps = "move 100 100\npress\nmove 300 100\nrelease\n";
+    for (int i = 0; i <= 40; i++) {
+        double a = 2 * 3.14159265 * i / 20;
+        steps += "move " + std::to_string(int(191 + 120 * std::cos(a))) + " " +
+                 std::to_string(int(180 + 120 * std::sin(a))) + "\n";
+    }
+    steps += "move 250 300\n";
+    Shot want = runAndShoot(steps, headless);
+
+    std::string args = "mousemove --window " + win + " 100 100 sleep 0.3 mousedown 1 sleep 0.3";
+    for (int x = 110; x <= 300; x += 10)
+        args += " mousemove --window " + win + " " + std::to_string(x) + " 100 sleep 0.01";
+    args += " sleep 0.3 mouseup 1 sleep 0.3";
+    for (int i = 0; i <= 40; i++) {
+        double a = 2 * 3.14159265 * i / 20;
+        args += " mousemove --window " + win + " " + std::to_string(int(191 + 120 * std::cos(a))) +
+                " " + std::to_string(int(180 + 120 * std::sin(a))) + " sleep 0.01";
+    }
+    args += " mousemove --window " + win + " 250 300";
+    xdo(args);
+    expectWindowShows(want, "after the stroke and the sweep");
+}
 
 }  // namespace
