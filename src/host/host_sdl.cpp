@@ -548,7 +548,8 @@ bool hostWindowOpen(const HostOptions& opt, char* why, int whyLen) {
     sdlButtonPolls = kButtonPolls;
     sdlHolding = sdlKeysOnly = false;
     sdlQuit = false;
-    sdlIdle = 0;
+    sdlIdle = sdlQuiet = 0;
+    sdlLastNewsUs = 0;
     sdlClockPolls = 1 << 30;
     sdlLastScan = 0;
     sdlLastShift = 0;
