@@ -33,6 +33,13 @@ perl -MTime::HiRes -e 1 2>/dev/null || { echo "measure: perl's Time::HiRes is ne
     { echo "measure: build $build first (make build)" >&2; exit 1; }
 
 progabs=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
+extra_names=() extra_progs=()
+for e in "${extra[@]}"; do
+    p=${e#*=}
+    case $p in /*) ;; *) p=$PWD/$p ;; esac
+    [ -x "$p" ] || { echo "measure: $p is not a program" >&2; exit 1; }
+    extra_names+=("${e%%=*}") extra_progs+=("$p")
+done
 tmp=$(mktemp -d)
 xvfb_pid="" prog_pid="" xvfb2_pid="" peer_pids=()
 # A window close would ask "Sista Chansen", and SDL makes SIGTERM one: the program is killed.
@@ -108,20 +115,21 @@ printf 'key enter\nkey esc\nkey enter\n' >"$tmp/first.script"
 (cd "$tmp/prog" && "$progabs" --headless --script "$tmp/first.script" --progdir . >/dev/null 2>&1)
 [ -s "$tmp/prog/PX.CFG" ] || { echo "measure: the first start wrote no PX.CFG" >&2; exit 1; }
 
-# Starts the program; perl notes the monotonic and the wall clock just before it execs it.
+# Starts a program; perl notes the monotonic and the wall clock just before it execs it.
 launch() {
     PIXORA_REPORT_FIRST_FRAME=1 perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e \
         'printf STDERR "launch %.6f %.6f\n", clock_gettime(CLOCK_MONOTONIC), Time::HiRes::time();
          exec @ARGV or die "exec: $!"' \
-        "$progabs" --scale 1 --progdir "$tmp/prog" 2>"$tmp/err" &
+        "$1" --scale 1 --progdir "$tmp/prog" 2>"$tmp/err" &
     prog_pid=$!
 }
 
-# One start-up: the first frame from the program's own report; the finished start screen is
-# the first capture equal to the one the screen settles on (unchanged for a second).
+# One start-up of program $1: the first frame from the program's own report; the finished
+# start screen is the first capture equal to the one the screen settles on (unchanged for a
+# second). The figures go to the files first$2 and ready$2.
 measure_start() {
     : >"$tmp/shots"
-    launch
+    launch "$1"
     local last="" since="" t h
     for _ in $(seq 400); do
         # Only the pixels: xwd leaves the pad bytes of its colour table unset.
@@ -136,16 +144,22 @@ measure_start() {
     read -r _ launch_mono launch_wall < <(grep -m1 '^launch ' "$tmp/err")
     first=$(sed -n 's/^pixora: first frame presented at \([0-9.]*\) s.*/\1/p' "$tmp/err")
     [ -n "$first" ] || { echo "measure: no first-frame report" >&2; cat "$tmp/err" >&2; exit 1; }
-    awk -v a="$launch_mono" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$tmp/first"
+    awk -v a="$launch_mono" -v b="$first" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$tmp/first$2"
     awk -v t0="$launch_wall" -v fin="$last" '$2 == fin { printf "%.1f\n", ($1 - t0) * 1000; exit }' \
-        "$tmp/shots" >>"$tmp/ready"
+        "$tmp/shots" >>"$tmp/ready$2"
     awk 'NR > 1 { printf "%.1f\n", ($1 - p) * 1000 } { p = $1 }' "$tmp/shots" >>"$tmp/gaps"
 }
 
 : >"$tmp/first"; : >"$tmp/ready"; : >"$tmp/gaps"
+# The other builds take their turns before this one in every round, so that this one's last
+# start stays for what follows.
 for n in $(seq "$starts"); do
-    if [ "$n" -gt 1 ]; then stop KILL "$prog_pid"; prog_pid=""; fi
-    measure_start
+    for k in "${!extra_progs[@]}"; do
+        stop KILL "$prog_pid"; prog_pid=""
+        measure_start "${extra_progs[k]}" ".$k"
+    done
+    stop KILL "$prog_pid"; prog_pid=""
+    measure_start "$progabs" ""
 done
 xwd -root -silent >"$tmp/start.xwd"
 
@@ -185,7 +199,7 @@ echo "== sweep and drag beside the peers"
 # the machine does falls on all of them alike.
 names=() pids=() wins=() cxs=() cys=() kinds=()
 cell_w=720 cell_h=620
-nprog=$(( 1 + ${#extra[@]} + 2 ))
+nprog=$(( 1 + ${#extra_progs[@]} + 2 ))
 screen_w=$(( 3 * cell_w )) screen_h=$(( (nprog + 2) / 3 * cell_h ))
 Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$tmp/display2" 2>"$tmp/xvfb2.log" &
 xvfb2_pid=$!
@@ -224,12 +238,7 @@ start_pixora() {
     add_prog "$1" "$pid" "$w" 191 180
 }
 start_pixora "Pixora Pro" "$progabs"
-for e in "${extra[@]}"; do
-    p=${e#*=}
-    case $p in /*) ;; *) p=$PWD/$p ;; esac
-    [ -x "$p" ] || { echo "measure: $p is not a program" >&2; exit 1; }
-    start_pixora "Pixora Pro, ${e%%=*}" "$p"
-done
+for k in "${!extra_progs[@]}"; do start_pixora "Pixora Pro, ${extra_names[k]}" "${extra_progs[k]}"; done
 if command -v grafx2 >/dev/null; then
     HOME="$tmp/home" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 grafx2 >/dev/null 2>&1 &
     pid=$!
@@ -322,6 +331,11 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 first=$(spread <"$tmp/first")
 ready=$(spread <"$tmp/ready")
+extra_starts=""
+for k in "${!extra_progs[@]}"; do
+    extra_starts+="| ${extra_names[k]} | $(spread <"$tmp/first.$k") | $(spread <"$tmp/ready.$k") |
+"
+done
 gap=$(spread <"$tmp/gaps")
 idle_pct=$(percent "$idle" "$idle_s")
 moving_pct=$(percent "$moving" "$moving_s")
@@ -366,6 +380,10 @@ file and a PX.CFG written by a first start, so that it goes straight to the star
 | peak resident memory (VmHWM) at the end | $hwm (resident now $rss) |
 | the X server meanwhile: idle / pointer moving | $xidle_pct / $xmoving_pct of a core |
 
+$([ -n "$extra_starts" ] && printf '%s\n\n%s\n%s\n%s' \
+    "The other builds measured in this run, started in turn with this one (median of $starts starts):" \
+    "| build | first presented frame | finished start screen |" "| --- | --- | --- |" "$extra_starts")
+
 How each is taken:
 - Start-up is timed from the moment just before the program is executed (perl notes the clock
   and execs it). The first presented frame is the program's own report: with the environment
@@ -393,8 +411,9 @@ with the left button held from the first move to the last (the drag, a pen strok
 draws a circle of radius 150 - 10n, so that every round paints new pixels). The programs take
 turns, $rounds rounds in all; each figure is the CPU of the whole process (all its threads,
 the scheduler's count in /proc/PID/task/*/sched) over the time the path took, summed over the
-rounds. GrafX2 runs with \`SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0\`, its
-fastest way on a machine without a GPU. $peer_note
+rounds; the X server's CPU over the same passes is beside it. GrafX2 runs with \`SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0\`, its
+fastest way on a machine without a GPU. $peer_note The aim: Pixora Pro at most 0.6x the CPU of
+the better peer in both, and at most 2 % of a core on a quiet machine.
 
 $(cat "$tmp/peers.md")
 
