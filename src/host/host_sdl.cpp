@@ -411,7 +411,10 @@ static void napUntil(uint64_t t) {
 // meanwhile as soon as the refresh allows, and a stream of input is taken a refresh at a time.
 // True when an event with news came.
 static bool sleepWindow(uint64_t deadline) {
+    // A terminating signal that comes meanwhile cuts the sleep short; the next poll acts on it.
+    const bool ending = hostTerminatePending();
     for (;;) {
+        if (!ending && hostTerminatePending()) return false;
         uint64_t now = nowUs();
         uint64_t until = deadline;
         if (findChange()) {
