@@ -402,18 +402,21 @@ How each is taken:
 
 ## Pointer sweep and pen drag beside the peers
 
-Every program below runs at the same time in one Xvfb (${screen_w}x${screen_h}, 24 bits), each window in
-a cell of its own. The same path is played over each program's drawing area (Pixora Pro: the
-magnified view, centre 191,180; GrafX2: its picture, 320,180; mtPaint: its canvas, 386,320, in
-a 700x580 window with its paint tool): $round_moves \`xdotool\` moves 1/$rate s apart along a circle of
-radius 140 around the centre, 100 points a turn, once without a button (the sweep) and once
-with the left button held from the first move to the last (the drag, a pen stroke; round n
-draws a circle of radius 150 - 10n, so that every round paints new pixels). The programs take
-turns, $rounds rounds in all; each figure is the CPU of the whole process (all its threads,
-the scheduler's count in /proc/PID/task/*/sched) over the time the path took, summed over the
-rounds; the X server's CPU over the same passes is beside it. GrafX2 runs with \`SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0\`, its
-fastest way on a machine without a GPU. $peer_note The aim: Pixora Pro at most 0.6x the CPU of
-the better peer in both, and at most 2 % of a core on a quiet machine.
+Every program below runs at the same time in one Xvfb (${screen_w}x${screen_h}, 24 bits), each
+window in a cell of its own. The same path is played over each program's drawing area (Pixora
+Pro: the magnified view, centre 191,180; GrafX2: its picture, 320,180; mtPaint: its canvas,
+386,320, in a 700x580 window with its paint tool): $round_moves \`xdotool\` moves 1/$rate s apart
+along a circle of radius 140 around the centre, 100 points a turn, once without a button (the
+sweep) and once with the left button held from the first move to the last (the drag, a pen
+stroke; round n draws a circle of radius 150 - 10n, so that every round paints new pixels).
+The programs take turns, $rounds rounds in all; each figure is the CPU of the whole process
+(all its threads, the scheduler's count in /proc/PID/task/*/sched) over the time the path
+took, summed over the rounds; the X server's CPU over the same passes is beside it. GrafX2
+runs with \`SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0\`, its fastest way on a
+machine without a GPU.
+$peer_note
+The aim: Pixora Pro at most 0.6x the CPU of the better peer in both, and at most 2 % of a core
+on a quiet machine.
 
 $(cat "$tmp/peers.md")
 
