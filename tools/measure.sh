@@ -419,6 +419,9 @@ The aim: Pixora Pro at most 0.6x the CPU of the better peer in both, and at most
 on a quiet machine.
 
 $(cat "$tmp/peers.md")
+$([ ${#extra_progs[@]} -gt 0 ] && printf '\n%s\n%s\n' \
+    "\"Pixora Pro\" is the build measured; the rows \"Pixora Pro, ...\" are the other builds named" \
+    "when the run was started (\`tools/measure.sh BUILD REPORT LABEL=PROGRAM...\`).")
 
 ## Micro-benchmarks
 
