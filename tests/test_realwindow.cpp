@@ -1,7 +1,7 @@
 // The program in a real window: an X server (Xvfb) runs it, xdotool sends real pointer and key
 // events, xwd captures the window, and every capture must equal the screenshot of the same
 // steps played headless. Also the ends a desktop brings: terminating signals, and the X server
-// going away under the program.
+// going away under the program. Each test has an X server of its own.
 #include "support/harness.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <vector>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,17 +125,19 @@ struct RealWindow : ::testing::Test {
     void SetUp() override {
         if (!haveTool("Xvfb") || !haveTool("xdotool") || !haveTool("xwd"))
             GTEST_SKIP() << "Xvfb, xdotool and xwd are needed (make test installs them)";
-        for (int n = 90 + getpid() % 100; n < 400; n++) {
-            std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            struct stat st;
-            if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
-            display = ":" + std::to_string(n);
-            xvfb = spawn({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "", "");
-            for (int i = 0; i < 100 && stat(sock.c_str(), &st) != 0; i++)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            break;
-        }
+        // Xvfb takes a free display itself and tells its number, so tests running at the same
+        // time never share one.
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
+                      "-nolisten", "tcp"}, "", "");
+        close(fds[1]);
+        std::string number;
+        pollfd p = {fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
         ASSERT_FALSE(display.empty());
         copyIconFile(dir.path);
         copyStartConfig(dir.path);
