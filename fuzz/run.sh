@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the file-reader fuzz targets with clang (libFuzzer, address and undefined-behaviour
 # sanitizers) and runs each for a number of seconds.
-#   fuzz/run.sh [SECONDS] [TARGET...]     SECONDS defaults to 10; TARGET img pxb pal rgb gpl jasc act hex icons bmp png krt prj
+#   fuzz/run.sh [SECONDS] [TARGET...]     SECONDS defaults to 10; TARGET img pxb pal rgb gpl jasc act hex icons bmp png pngcodec krt prj
 # Environment: FUZZ_BUILD (build directory, default build-fuzz), FUZZ_JOBS (compile jobs).
 # New inputs go to FUZZ_BUILD/corpus-TARGET (the seeds in fuzz/corpus/TARGET stay as they are);
 # a crash leaves its input in FUZZ_BUILD/crash-TARGET-*. Exit status 1 if any target failed.
@@ -12,7 +12,7 @@ root="$(dirname "$here")"
 secs="${1:-10}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(img pxb pal rgb gpl jasc act hex icons bmp png krt prj)
+[ ${#targets[@]} -eq 0 ] && targets=(img pxb pal rgb gpl jasc act hex icons bmp png pngcodec krt prj)
 build="${FUZZ_BUILD:-$root/build-fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,8 +177,7 @@ Lage lage()
 {
     Lage l;
     for (int y = kWinY1; y <= kWinY2; y++)
-        for (int x = kWinX1; x <= kWinX2; x++)
-            l.fonster.push_back((uint8_t)vram(x, y));
+        l.fonster.insert(l.fonster.end(), &hostVram[y * kScreenW + kWinX1], &hostVram[y * kScreenW + kWinX2 + 1]);
     l.pal.assign((const uint8_t*)gPal, (const uint8_t*)gPal + sizeof gPal);
     l.dac.assign(&hostDac[0][0], &hostDac[0][0] + sizeof hostDac);
     return l;
@@ -313,11 +315,30 @@ protected:
     }
 };
 
+// The same with each codec: libpng, the desktop's, and the program's own, the browser build's.
+class PngKodekTest : public PngTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        PngTest::SetUp();
+        gPngKodek = GetParam();
+    }
+    void TearDown() override
+    {
+        gPngKodek = PNG_LIBPNG;
+        PngTest::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Kodek, PngKodekTest, ::testing::Values(PNG_LIBPNG, PNG_EGEN),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == PNG_LIBPNG ? "libpng" : "egen");
+                         });
+
 bool harConvert() { return sh("command -v convert >/dev/null 2>&1"); }
 
 // [SECTION] import
 
-TEST_F(PngTest, ImportsWhatImageMagickWritesPixelExact)
+TEST_P(PngKodekTest, ImportsWhatImageMagickWritesPixelExact)
 {
     if (!harConvert())
         GTEST_SKIP() << "ImageMagick (convert) not installed";
@@ -375,7 +396,7 @@ TEST_F(PngTest, ImportsWhatImageMagickWritesPixelExact)
     }
 }
 
-TEST_F(PngTest, ColoursAreCountedInThePartShown)
+TEST_P(PngKodekTest, ColoursAreCountedInThePartShown)
 {
     // 256 colours in the top-left 255 x 255, a new colour in every pixel beyond.
     Bild b;
@@ -402,7 +423,7 @@ TEST_F(PngTest, ColoursAreCountedInThePartShown)
     kollaImport(b, "", fore);
 }
 
-TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
+TEST_P(PngKodekTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
 {
     if (!harConvert())
         GTEST_SKIP() << "ImageMagick (convert) not installed";
@@ -476,7 +497,7 @@ TEST_F(PngTest, RefusesWhatItCannotReadAndLeavesEverythingAsItWas)
 
 // A picture that declares far more rows than its file holds: the import reads the rows it
 // shows and stops, so the rows missing below them are never looked for.
-TEST_F(PngTest, OnlyTheRowsShownAreDecoded)
+TEST_P(PngKodekTest, OnlyTheRowsShownAreDecoded)
 {
     const int w = 2000, h = 32767, rader = 300;
     std::vector<Rgb> plte;
@@ -518,7 +539,7 @@ TEST_F(PngTest, OnlyTheRowsShownAreDecoded)
 
 // [SECTION] export
 
-TEST_F(PngTest, ImageMagickReadsTheExportedFile)
+TEST_P(PngKodekTest, ImageMagickReadsTheExportedFile)
 {
     if (!harConvert())
         GTEST_SKIP() << "ImageMagick (convert) not installed";
@@ -560,7 +581,7 @@ TEST_F(PngTest, ImageMagickReadsTheExportedFile)
     }
 }
 
-TEST_F(PngTest, ExportedFileImportsBackExactly)
+TEST_P(PngKodekTest, ExportedFileImportsBackExactly)
 {
     gHideMouse();
     for (int y = 0; y < 9; y++)
@@ -584,7 +605,7 @@ TEST_F(PngTest, ExportedFileImportsBackExactly)
     EXPECT_EQ(fel, 0);
 }
 
-TEST_F(PngTest, FailedExportLeavesNoFileBehind)
+TEST_P(PngKodekTest, FailedExportLeavesNoFileBehind)
 {
     skrivFil("ut.png", "old");
     snprintf(gFilhName, sizeof gFilhName, "ut.png");
@@ -600,6 +621,605 @@ TEST_F(PngTest, FailedExportLeavesNoFileBehind)
     ASSERT_EQ(skarmarVidVantan.size(), 1u);
     EXPECT_TRUE(visarText(skarmarVidVantan[0], 51, 57, "Kunde ej spara filen!"));
     EXPECT_TRUE(sh("test \"$(ls -A)\" = ut.png")) << "a temporary file was left";
+}
+
+// [SECTION] the own codec beside libpng
+
+// A PNG file's chunks, each with where it starts in the file.
+struct Chunk {
+    std::string typ, data;
+    size_t pos = 0;
+};
+
+std::vector<Chunk> chunks(const std::string& fil)
+{
+    std::vector<Chunk> c;
+    for (size_t p = 8; p + 12 <= fil.size();) {
+        const uint32_t n = (uint8_t)fil[p] << 24 | (uint8_t)fil[p + 1] << 16 |
+                           (uint8_t)fil[p + 2] << 8 | (uint8_t)fil[p + 3];
+        if (p + 12 + n > fil.size())
+            break;
+        c.push_back({fil.substr(p + 4, 4), fil.substr(p + 8, n), p});
+        p += 12 + n;
+    }
+    return c;
+}
+
+std::string fogaIhop(const std::vector<Chunk>& c)
+{
+    std::string f("\x89PNG\r\n\x1a\n", 8);
+    for (const Chunk& k : c)
+        f += pngChunk(k.typ, k.data);
+    return f;
+}
+
+int forsta(const std::vector<Chunk>& c, const std::string& typ)
+{
+    for (size_t i = 0; i < c.size(); i++)
+        if (c[i].typ == typ)
+            return (int)i;
+    return -1;
+}
+
+int sista(const std::vector<Chunk>& c, const std::string& typ)
+{
+    int j = -1;
+    for (size_t i = 0; i < c.size(); i++)
+        if (c[i].typ == typ)
+            j = (int)i;
+    return j;
+}
+
+// The compressed pixel data of all the IDATs as one stream.
+std::string strom(const std::vector<Chunk>& c)
+{
+    std::string z;
+    for (const Chunk& k : c)
+        if (k.typ == "IDAT")
+            z += k.data;
+    return z;
+}
+
+// The file of the chunks c with its IDATs replaced by the stream z, cut into chunks of the
+// sizes in delar taken in turn (one chunk when it is empty).
+std::string medStrom(const std::vector<Chunk>& c, const std::string& z, const std::vector<size_t>& delar = {})
+{
+    std::vector<Chunk> ut;
+    bool lagd = false;
+    for (const Chunk& k : c) {
+        if (k.typ != "IDAT") {
+            ut.push_back(k);
+            continue;
+        }
+        if (lagd)
+            continue;
+        lagd = true;
+        size_t i = 0, d = 0;
+        do {
+            const size_t n = delar.empty() ? z.size() : std::min(delar[d++ % delar.size()], z.size() - i);
+            ut.push_back({"IDAT", z.substr(i, n)});
+            i += n;
+        } while (i < z.size());
+    }
+    return fogaIhop(ut);
+}
+
+// c with the chunk k put in before chunk number i (-1: before IEND).
+std::string medChunk(std::vector<Chunk> c, int i, const Chunk& k)
+{
+    c.insert(c.begin() + (i < 0 ? sista(c, "IEND") : i), k);
+    return fogaIhop(c);
+}
+
+std::string vand(std::string f, size_t i, int bit)
+{
+    if (i >= f.size())
+        return "";
+    f[i] = (char)(f[i] ^ bit);
+    return f;
+}
+
+// The file of c with a tRNS before IDAT that makes the first pixel's colour transparent, its
+// values' high bytes hog where the depth is 8; "" when the picture cannot have one.
+std::string trnsForsta(const std::vector<Chunk>& c, int hog)
+{
+    const int djup = (uint8_t)c[0].data[8], typ = (uint8_t)c[0].data[9];
+    if (typ == 4 || typ == 6)
+        return "";
+    std::string z = strom(c);
+    std::vector<Bytef> rader(1 << 16);
+    uLongf n = (uLongf)rader.size();
+    const int r = uncompress(rader.data(), &n, (const Bytef*)z.data(), (uLong)z.size());
+    if ((r != Z_OK && r != Z_BUF_ERROR) || n < 8)
+        return "";
+    std::string t;
+    if (typ == 3) {
+        t = std::string(1 + (rader[1] >> (8 - djup)), '\xff');
+        t.back() = 0;
+    } else {
+        for (int k = 0; k < (typ == 0 ? 1 : 3); k++) {
+            const int v = djup == 16 ? rader[1 + 2 * k] << 8 | rader[2 + 2 * k]
+                                     : djup == 8 ? hog << 8 | rader[1 + k] : rader[1] >> (8 - djup);
+            t += std::string{(char)(v >> 8), (char)v};
+        }
+    }
+    return medChunk(c, forsta(c, "IDAT"), {"tRNS", t});
+}
+
+// What one kind of damage, or of unusual but sound structure, makes of a file; "" when it
+// does not apply to it.
+struct Andring {
+    const char* vad;
+    std::string (*gor)(const std::string& f, const std::vector<Chunk>& c);
+};
+
+const Andring kAndringar[] = {
+    {"as written", [](const std::string& f, const std::vector<Chunk>&) { return f; }},
+    {"cut after IHDR", [](const std::string& f, const std::vector<Chunk>&) { return f.substr(0, 33); }},
+    {"cut in the first IDAT", [](const std::string& f, const std::vector<Chunk>& c) {
+         const Chunk& k = c[forsta(c, "IDAT")];
+         return f.substr(0, k.pos + 8 + k.data.size() / 2);
+     }},
+    {"cut before the last IDAT's CRC", [](const std::string& f, const std::vector<Chunk>& c) {
+         const Chunk& k = c[sista(c, "IDAT")];
+         return f.substr(0, k.pos + 8 + k.data.size());
+     }},
+    {"without IEND", [](const std::string& f, const std::vector<Chunk>&) { return f.substr(0, f.size() - 12); }},
+    {"IEND's CRC cut short", [](const std::string& f, const std::vector<Chunk>&) { return f.substr(0, f.size() - 2); }},
+    {"an IDAT declared longer than the file", [](const std::string& f, const std::vector<Chunk>& c) {
+         std::string g = f;
+         g[c[forsta(c, "IDAT")].pos] = 0x7F;
+         return g;
+     }},
+    {"an IDAT's CRC wrong", [](const std::string& f, const std::vector<Chunk>& c) {
+         const Chunk& k = c[forsta(c, "IDAT")];
+         return vand(f, k.pos + 8 + k.data.size() + 1, 0x40);
+     }},
+    {"IEND's CRC wrong", [](const std::string& f, const std::vector<Chunk>&) { return vand(f, f.size() - 1, 1); }},
+    {"an ancillary chunk's CRC wrong", [](const std::string& f, const std::vector<Chunk>& c) {
+         for (const Chunk& k : c)
+             if (k.typ[0] >= 'a' && k.typ[0] <= 'z')
+                 return vand(f, k.pos + 8 + k.data.size(), 4);
+         return std::string();
+     }},
+    {"the stream damaged near its start", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[3] = (char)(z[3] ^ 0x04);
+         return medStrom(c, z);
+     }},
+    {"the stream damaged in its middle", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[z.size() / 2] = (char)(z[z.size() / 2] ^ 0x10);
+         return medStrom(c, z);
+     }},
+    {"the stream damaged near its end", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[z.size() - 6] = (char)(z[z.size() - 6] ^ 0x20);
+         return medStrom(c, z);
+     }},
+    {"the zlib header wrong", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[1] = (char)(z[1] ^ 1);
+         return medStrom(c, z);
+     }},
+    {"a preset dictionary asked for", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[1] = (char)(((uint8_t)z[1] & 0xC0) | 0x20);
+         z[1] = (char)(z[1] + (31 - ((uint8_t)z[0] * 256 + (uint8_t)z[1]) % 31) % 31);
+         return medStrom(c, z);
+     }},
+    // zlib lets a distance reach back into what the same call gave and the window of what
+    // earlier calls gave: whether a distance beyond the declared window passes depends on
+    // where the rows begin.
+    {"a window of 256 bytes declared", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z[0] = 0x08;
+         z[1] = (char)(((uint8_t)z[1] & 0xE0) + (31 - (0x08 * 256 + ((uint8_t)z[1] & 0xE0)) % 31) % 31);
+         return medStrom(c, z);
+     }},
+    {"Adler-32 wrong", [](const std::string&, const std::vector<Chunk>& c) {
+         std::string z = strom(c);
+         z.back() = (char)(z.back() ^ 1);
+         return medStrom(c, z);
+     }},
+    {"without Adler-32", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string z = strom(c);
+         return medStrom(c, z.substr(0, z.size() - 4));
+     }},
+    {"the stream's last bytes missing", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string z = strom(c);
+         return medStrom(c, z.substr(0, z.size() - 9));
+     }},
+    {"more after the stream", [](const std::string&, const std::vector<Chunk>& c) {
+         return medStrom(c, strom(c) + "extra");
+     }},
+    {"in IDATs of 0 to 97 bytes", [](const std::string&, const std::vector<Chunk>& c) {
+         return medStrom(c, strom(c), {5, 0, 1, 97, 13, 2});
+     }},
+    {"in IDATs of 0 to 97 bytes, one CRC wrong", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string f = medStrom(c, strom(c), {5, 0, 1, 97, 13, 2});
+         const std::vector<Chunk> d = chunks(f);
+         const Chunk& k = d[(forsta(d, "IDAT") + sista(d, "IDAT")) / 2];
+         return vand(f, k.pos + 8 + k.data.size() + 2, 0x80);
+     }},
+    {"an empty IDAT after the pixel data", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, sista(c, "IDAT") + 1, {"IDAT", ""});
+     }},
+    {"IHDR again after the pixel data", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, sista(c, "IDAT") + 1, c[0]);
+     }},
+    {"an unknown ancillary chunk before IHDR", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, 0, {"quIz", "abc"});
+     }},
+    {"a text chunk before IHDR", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, 0, {"tEXt", std::string("a\0b", 3)});
+     }},
+    {"an unknown ancillary chunk before IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, forsta(c, "IDAT"), {"quIz", "abc"});
+     }},
+    {"an unknown critical chunk before IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, forsta(c, "IDAT"), {"QUIZ", "abc"});
+     }},
+    {"an unknown critical chunk after IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, -1, {"QUIZ", "abc"});
+     }},
+    {"a chunk name with a digit", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, forsta(c, "IDAT"), {"qu1z", "abc"});
+     }},
+    {"IHDR's filter method 1", [](const std::string&, const std::vector<Chunk>& c0) {
+         std::vector<Chunk> c = c0;
+         c[0].data[11] = 1;
+         return fogaIhop(c);
+     }},
+    {"an empty PLTE before IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         return medChunk(c, forsta(c, "IDAT"), {"PLTE", ""});
+     }},
+    {"a PLTE of 2 entries before IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         return forsta(c, "PLTE") >= 0 ? std::string() : medChunk(c, forsta(c, "IDAT"), {"PLTE", "abcdef"});
+     }},
+    {"PLTE one entry short", [](const std::string&, const std::vector<Chunk>& c0) {
+         std::vector<Chunk> c = c0;
+         const int i = forsta(c, "PLTE");
+         if (i < 0)
+             return std::string();
+         c[i].data.resize(c[i].data.size() - 3);
+         return fogaIhop(c);
+     }},
+    {"PLTE of a length not a multiple of 3", [](const std::string&, const std::vector<Chunk>& c0) {
+         std::vector<Chunk> c = c0;
+         const int i = forsta(c, "PLTE");
+         if (i < 0)
+             return std::string();
+         c[i].data.pop_back();
+         return fogaIhop(c);
+     }},
+    {"tRNS before IDAT", [](const std::string&, const std::vector<Chunk>& c) {
+         const int typ = (uint8_t)c[0].data[9];
+         const std::string t = typ == 3 ? "\x10\x80" : typ == 0 ? std::string("\0\1", 2) : std::string(6, '\1');
+         return typ == 4 || typ == 6 ? std::string() : medChunk(c, forsta(c, "IDAT"), {"tRNS", t});
+     }},
+    // The first pixel's colour (the same raw in every filter) made transparent; libpng compares
+    // only the low byte of an 8-bit picture's tRNS values.
+    {"tRNS of the first pixel's colour", [](const std::string&, const std::vector<Chunk>& c) {
+         return trnsForsta(c, 0);
+     }},
+    {"tRNS of the first pixel's colour, the high bytes set", [](const std::string&, const std::vector<Chunk>& c) {
+         return trnsForsta(c, 0x80);
+     }},
+    {"tRNS twice", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string f = trnsForsta(c, 0);
+         return f.empty() ? f : medChunk(chunks(f), forsta(chunks(f), "IDAT"), {"tRNS", std::string(6, '\0')});
+     }},
+    {"tRNS with a wrong CRC", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string f = trnsForsta(c, 0);
+         if (f.empty())
+             return f;
+         const std::vector<Chunk> d = chunks(f);
+         const Chunk& k = d[forsta(d, "tRNS")];
+         return vand(f, k.pos + 8 + k.data.size(), 1);
+     }},
+    {"tRNS, then a PLTE", [](const std::string&, const std::vector<Chunk>& c) {
+         const std::string f = trnsForsta(c, 0);
+         return f.empty() || (uint8_t)c[0].data[9] == 3 ? std::string()
+                                                         : medChunk(chunks(f), forsta(chunks(f), "IDAT"), {"PLTE", "abcdef"});
+     }},
+};
+
+// What an import left: its message, what it reported, and the window's picture, the palette
+// and the display's colours.
+struct Utfall {
+    int nr = -1;
+    pngInfoStruct info{};
+    Lage lage;
+};
+
+std::string skillnad(const Utfall& a, const Utfall& b)
+{
+    if (a.nr != b.nr)
+        return "message " + std::to_string(a.nr) + " with libpng, " + std::to_string(b.nr) + " with the own";
+    if (a.nr == 0 && memcmp(&a.info, &b.info, sizeof a.info) != 0)
+        return "another header or count of colours";
+    if (a.lage.fonster != b.lage.fonster) {
+        int px = 0;
+        for (size_t i = 0; i < a.lage.fonster.size(); i++)
+            px += a.lage.fonster[i] != b.lage.fonster[i];
+        return std::to_string(px) + " pixels differ";
+    }
+    if (a.lage.pal != b.lage.pal || a.lage.dac != b.lage.dac)
+        return "the colours differ";
+    return "";
+}
+
+void stall(const Lage& l)
+{
+    for (int y = 0; y < kWinSize; y++)
+        memcpy(&hostVram[(kWinY1 + y) * kScreenW + kWinX1], &l.fonster[(size_t)y * kWinSize], kWinSize);
+    memcpy(gPal, l.pal.data(), sizeof gPal);
+    memcpy(hostDac, l.dac.data(), sizeof hostDac);
+}
+
+Utfall importeraMed(int kodek, const std::string& namn, const Lage& start, const pngLasStruct& las = {})
+{
+    stall(start);
+    gPngKodek = kodek;
+    Utfall u;
+    u.nr = gLasPNGFil(namn.c_str(), &u.info, las);
+    u.lage = lage();
+    gPngKodek = PNG_LIBPNG;
+    return u;
+}
+
+// A picture of the colour type and depth a PNG stores, with ant colours (16-bit components
+// where the file has 16 bits, grey levels the depth can hold) and an alpha channel.
+struct Prov {
+    int w, h;
+    int kanaler, maxval;
+    std::vector<uint16_t> v;  // kanaler values a pixel
+};
+
+Prov prov(int w, int h, int typ, int djup, int ant)
+{
+    const bool gra = typ == 0 || typ == 4, alfa = typ == 4 || typ == 6;
+    Prov p{w, h, (gra ? 1 : 3) + (alfa ? 1 : 0), djup == 16 ? 65535 : 255, {}};
+    std::vector<std::array<uint16_t, 3>> farger;
+    uint32_t s = 12345u + (uint32_t)(typ * 100 + djup);
+    auto slump = [&s] { return (s = s * 1103515245u + 12345u) >> 8; };
+    for (int i = 0; i < ant; i++) {
+        uint16_t c[3];
+        for (uint16_t& k : c)
+            k = (uint16_t)(djup == 16 ? slump() & 0xFFFF : slump() & 0xFF);
+        if (gra && djup < 8)
+            c[0] = (uint16_t)((i % (1 << djup)) * (255 / ((1 << djup) - 1)));
+        if (gra)
+            c[1] = c[2] = c[0];
+        farger.push_back({c[0], c[1], c[2]});
+    }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const int i = (x * 3 + y * 5 + x * y) % ant;
+            for (int k = 0; k < (gra ? 1 : 3); k++)
+                p.v.push_back(farger[i][k]);
+            if (alfa)
+                p.v.push_back((uint16_t)(slump() % (p.maxval + 1)));
+        }
+    return p;
+}
+
+void skrivProv(const std::string& path, const Prov& p)
+{
+    static const char* const kTyp[5] = {"", "GRAYSCALE", "GRAYSCALE_ALPHA", "RGB", "RGB_ALPHA"};
+    std::string s = "P7\nWIDTH " + std::to_string(p.w) + "\nHEIGHT " + std::to_string(p.h) +
+                    "\nDEPTH " + std::to_string(p.kanaler) + "\nMAXVAL " + std::to_string(p.maxval) +
+                    "\nTUPLTYPE " + kTyp[p.kanaler] + "\nENDHDR\n";
+    for (uint16_t v : p.v) {
+        if (p.maxval > 255)
+            s += (char)(v >> 8);
+        s += (char)v;
+    }
+    skrivFil(path, s);
+}
+
+TEST_F(PngTest, OwnCodecTakesAndRefusesWhatLibpngDoes)
+{
+    if (!harConvert())
+        GTEST_SKIP() << "ImageMagick (convert) not installed";
+    struct Typ {
+        int typ, djup, ant;
+    } typer[] = {{0, 1, 2},  {0, 2, 4},  {0, 4, 16}, {0, 8, 40}, {0, 16, 40},
+                 {2, 8, 200}, {2, 16, 200}, {3, 1, 2}, {3, 2, 4}, {3, 4, 16},
+                 {3, 8, 200}, {4, 8, 40}, {4, 16, 40}, {6, 8, 200}, {6, 16, 200}};
+    struct Form {
+        int w, h;
+        bool interlace;
+    } former[] = {{13, 7, false}, {10, 9, true}, {3, 2, true}, {21, 300, false}, {300, 4, false},
+                  {1, 1, false}, {20, 256, true}};
+    const Lage utgang = lage();
+    int provade = 0, fel = 0;
+    for (const Typ& t : typer)
+        for (const Form& f : former) {
+            if (f.w == 20 && t.typ != 3 && t.typ != 6)
+                continue;  // too high to be interlaced: two kinds are enough
+            const std::string vad = "colour type " + std::to_string(t.typ) + ", " + std::to_string(t.djup) +
+                                    " bits, " + std::to_string(f.w) + " x " + std::to_string(f.h) +
+                                    (f.interlace ? " interlaced" : "");
+            SCOPED_TRACE(vad);
+            skrivProv("in.pam", prov(f.w, f.h, t.typ, t.djup, f.w * f.h < t.ant ? f.w * f.h : t.ant));
+            const std::string arg = (f.interlace ? "-interlace PNG " : "") + std::string("-define png:bit-depth=") +
+                                    std::to_string(t.djup) +
+                                    (t.typ == 3 ? " PNG8:"
+                                                : " -define png:color-type=" + std::to_string(t.typ) + " PNG:");
+            ASSERT_TRUE(sh("convert in.pam " + arg + "im.png"));
+            const std::string fil = lasFil("im.png");
+            ASSERT_GE(fil.size(), 33u);
+            ASSERT_EQ((uint8_t)fil[25], t.typ) << "ImageMagick chose another colour type";
+            ASSERT_EQ((uint8_t)fil[24], t.djup) << "ImageMagick chose another bit depth";
+            ASSERT_EQ(fil[28], f.interlace ? 1 : 0);
+            const std::vector<Chunk> c = chunks(fil);
+            ASSERT_GE(forsta(c, "IDAT"), 1);
+            std::vector<std::pair<std::string, std::string>> filer;
+            for (const Andring& a : kAndringar)
+                filer.emplace_back(a.vad, a.gor(fil, c));
+            for (size_t n = 8, steg = fil.size() / 24 + 1; n < fil.size(); n += steg)
+                filer.emplace_back("cut at " + std::to_string(n), fil.substr(0, n));
+            for (const auto& [andring, data] : filer) {
+                if (data.empty())
+                    continue;
+                skrivFil("p.png", data);
+                // As the program reads it, and as pxconv does: interlaced pictures of any size,
+                // transparent pixels as index 5.
+                pngLasStruct pxconv;
+                pxconv.allaInterlace = 1;
+                pxconv.bakgrund = 5;
+                const bool klipp = andring.compare(0, 3, "cut") == 0;
+                for (const pngLasStruct& las : {pngLasStruct{}, pxconv}) {
+                    if (klipp && las.bakgrund >= 0)
+                        continue;  // cut short, the files fail alike either way
+                    const Utfall a = importeraMed(PNG_LIBPNG, "p.png", utgang, las),
+                                 b = importeraMed(PNG_EGEN, "p.png", utgang, las);
+                    provade++;
+                    const std::string s = skillnad(a, b);
+                    if (!s.empty() && fel++ < 20)
+                        ADD_FAILURE() << andring << (las.bakgrund >= 0 ? ", as pxconv reads" : "") << ": " << s;
+                    if (andring == std::string("as written")) {
+                        EXPECT_EQ(a.nr, f.w == 20 && las.allaInterlace == 0 ? 529 : 0) << "the picture itself";
+                    }
+                }
+            }
+        }
+    EXPECT_EQ(fel, 0) << "of " << provade << " files";
+}
+
+// After the last row shown, zlib goes on through the compressed data that libpng has loaded
+// (8192 bytes at a time, never beyond a chunk) as long as it needs no room for output: a fault
+// there refuses the picture, a fault beyond it is never seen. Here the rows are stored blocks,
+// and a block of the invalid type 3 follows row 254 at offset 8192 - 5 or 8192 of the data.
+TEST_F(PngTest, BothCodecsStopReadingWhereLibpngStops)
+{
+    auto fil = [](int tomma, bool delad) {
+        std::string z("\x78\x01", 2);
+        auto lagrad = [&z](const std::string& d) {
+            z += '\0';
+            z += {(char)d.size(), (char)(d.size() >> 8), (char)~d.size(), (char)(~d.size() >> 8)};
+            z += d;
+        };
+        for (int i = 0; i < tomma; i++)
+            lagrad("");
+        for (int y = 0; y < 255; y++)
+            lagrad('\0' + std::string(10, (char)(y % 7 * 30)));
+        const size_t fel = z.size();
+        z += '\x07';  // the last block, of type 3
+        std::vector<Chunk> c = {{"IHDR", be32(10) + be32(300) + std::string("\x08\0\0\0\0", 5)}};
+        if (delad) {
+            c.push_back({"IDAT", z.substr(0, fel)});
+            c.push_back({"IDAT", z.substr(fel)});
+        } else {
+            c.push_back({"IDAT", z});
+        }
+        c.push_back({"IEND", ""});
+        return std::pair(fogaIhop(c), fel);
+    };
+    struct Fall {
+        const char* vad;
+        int tomma;
+        bool delad;
+        int nr;
+    } fall[] = {
+        {"the fault in the piece loaded", 821, false, 528},
+        {"the fault just beyond it", 822, false, 0},
+        {"the fault in the next IDAT", 0, true, 0},
+        {"the fault after the last row, no piece boundary near", 0, false, 528},
+    };
+    const Lage utgang = lage();
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.vad);
+        const auto [data, fel] = fil(f.tomma, f.delad);
+        if (f.tomma > 0) {
+            ASSERT_EQ(fel, f.tomma == 821 ? 8187u : 8192u);
+        }
+        skrivFil("p.png", data);
+        EXPECT_EQ(importeraMed(PNG_LIBPNG, "p.png", utgang).nr, f.nr) << "libpng";
+        EXPECT_EQ(importeraMed(PNG_EGEN, "p.png", utgang).nr, f.nr) << "the own codec";
+    }
+}
+
+TEST_F(PngTest, LibpngReadsWhatTheOwnCodecWritesExactly)
+{
+    struct Fall {
+        const char* vad;
+        int w, h;
+        int (*pix)(int x, int y);
+    } fall[] = {
+        {"one pixel", 1, 1, [](int, int) { return 77; }},
+        {"a column", 1, 255, [](int, int y) { return y * 7 % 256; }},
+        {"a row", 255, 1, [](int x, int) { return x; }},
+        {"noise", 37, 23, [](int x, int y) { return (int)((x * 2654435761u ^ y * 40503u) >> 7) % 256; }},
+        {"long runs", 255, 255, [](int x, int y) { return (x / 100 + y / 50) % 3; }},
+        // Rows that repeat 128 rows down are the farthest a match may reach back (32768 bytes),
+        // 129 rows down just beyond.
+        {"rows repeating at 32768 bytes", 255, 255, [](int x, int y) { return (x * 31 + (y % 128) * 17) % 256; }},
+        {"rows repeating just beyond", 255, 255, [](int x, int y) { return (x * 31 + (y % 129) * 17) % 256; }},
+    };
+    for (int i = 0; i < 256; i++)
+        gPal[i] = {(uint8_t)(i % 64), (uint8_t)(63 - i / 4), (uint8_t)(i * 7 % 64)};
+    for (const Fall& f : fall) {
+        SCOPED_TRACE(f.vad);
+        gHideMouse();
+        for (int y = 0; y < f.h; y++)
+            for (int x = 0; x < f.w; x++)
+                putpixel(kWinX1 + x, kWinY1 + y, f.pix(x, y));
+        gShowMouse();
+        snprintf(gFilhName, sizeof gFilhName, "egen.png");
+        gPngKodek = PNG_EGEN;
+        const int r = savePNG(kWinX1, kWinY1, kWinX1 + f.w - 1, kWinY1 + f.h - 1);
+        gPngKodek = PNG_LIBPNG;
+        ASSERT_EQ(r, 0);
+
+        // libpng itself, strictly: any warning counts.
+        FILE* fp = fopen("egen.png", "rb");
+        ASSERT_NE(fp, nullptr);
+        png_structp png = png_create_read_struct(
+            PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+            [](png_structp p, png_const_charp) { png_longjmp(p, 2); });
+        png_infop info = png_create_info_struct(png);
+        std::vector<uint8_t> rader((size_t)f.w * f.h);
+        int antPal = 0;
+        png_colorp plte = nullptr;
+        uint32_t w = 0, h = 0;
+        int djup = 0, typ = 0, inter = -1;
+        const int hopp = setjmp(png_jmpbuf(png));
+        if (hopp == 0) {
+            png_init_io(png, fp);
+            png_read_info(png, info);
+            png_get_IHDR(png, info, &w, &h, &djup, &typ, &inter, nullptr, nullptr);
+            png_get_PLTE(png, info, &plte, &antPal);
+            for (uint32_t y = 0; y < h && y < (uint32_t)f.h; y++)
+                png_read_row(png, rader.data() + (size_t)y * f.w, nullptr);
+            png_read_end(png, info);
+        }
+        EXPECT_EQ(hopp, 0) << "libpng found a fault";
+        EXPECT_EQ(w, (uint32_t)f.w);
+        EXPECT_EQ(h, (uint32_t)f.h);
+        EXPECT_EQ(djup, 8);
+        EXPECT_EQ(typ, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(inter, PNG_INTERLACE_NONE);
+        ASSERT_EQ(antPal, 256);
+        int felPal = 0, felPix = 0;
+        for (int i = 0; i < 256; i++) {
+            const palStruct& c = gPal[i];
+            felPal += plte[i].red != 4 * c.r + c.r % 4 || plte[i].green != 4 * c.g + c.g % 4 ||
+                      plte[i].blue != 4 * c.b + c.b % 4;
+        }
+        for (int y = 0; y < f.h; y++)
+            for (int x = 0; x < f.w; x++)
+                felPix += rader[(size_t)y * f.w + x] != f.pix(x, y);
+        EXPECT_EQ(felPal, 0) << "palette entries that differ";
+        EXPECT_EQ(felPix, 0) << "pixels that differ";
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        if (strcmp(f.vad, "long runs") == 0) {
+            EXPECT_LT(lasFil("egen.png").size(), 4000u) << "repeats are packed";
+        }
+    }
 }
 
 // [SECTION] dialogs

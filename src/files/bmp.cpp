@@ -226,11 +226,6 @@ int sparaBMPFil(int x1, int y1, int x2, int y2)
 // ==== [SECTION] Dialogs: ritaDialog, valjFil
 
 // Each format's pattern on import and extension on export.
-#if defined(__EMSCRIPTEN__)
-constexpr uint8_t kPNGEnabled = 0;  // built without libpng: see files/png
-#else
-constexpr uint8_t kPNGEnabled = 1;
-#endif
 const char importFilter[IMPEXP_FORMAT][6] = {"*.BMP", "*.PNG"};
 const char exportExt[IMPEXP_FORMAT][5] = {".BMP", ".PNG"};
 
@@ -241,7 +236,7 @@ enum { BMP_AVBRYT = IMPEXP_FORMAT, BMP_OKEJ, BMP_KNAPPAR };
 knappStruct bmpKnapp[BMP_KNAPPAR] = {
     // x    y   len  text               just typ ned ena mark akt auto
     {210, 57, 14, "BMP Win.Bitmap", 0, 2, 0, 1, 0, 0, 1},
-    {210, 77, 14, "PNG Bild", 0, 2, 0, kPNGEnabled, 0, 0, 1},
+    {210, 77, 14, "PNG Bild", 0, 2, 0, 1, 0, 0, 1},
     {231, 321, 6, "Avbryt", 1, 0, 0, 1, 0, 0, 0},
     {292, 321, 6, "", 1, 0, 0, 1, 0, 0, 0},
 };

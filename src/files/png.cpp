@@ -1,40 +1,48 @@
 // png — PNG import and export beside BMP. Import reads the whole file (at most 16 MB) into
-// memory and decodes it from there with libpng: an indexed picture brings its palette, a grey
-// or truecolour one (alpha dropped) gets a palette of its colours in order of first
-// appearance; only the top-left 255 x 255 pixels are decoded and drawn, and only once they
-// have decoded without fault (a picture shown whole must also end properly); the program
-// refuses an interlaced picture larger than that, as it would have to be decoded whole, and
-// pxconv reads it all the same. For pxconv, pixels less than half opaque can take one index.
-// Export writes the shown clip and the whole palette as 8-bit indexed, with one entry
-// transparent when asked.
-// Owns loadPNG, gLasPNGFil, savePNG. Calls display/, palette/, files/filhant (the dialogs'
-// steps around reading and writing), files/safefile, libpng. The browser build has no libpng:
-// png_none.inc stands in there, and its dialogs offer BMP only.
+// memory and decodes it from there: an indexed picture brings its palette, a grey or
+// truecolour one (alpha dropped) gets a palette of its colours in order of first appearance;
+// only the top-left 255 x 255 pixels are decoded and drawn, and only once they have decoded
+// without fault (a picture shown whole must also end properly); the program refuses an
+// interlaced picture larger than that, as it would have to be decoded whole, and pxconv reads
+// it all the same. For pxconv, pixels less than half opaque can take one index. Export writes
+// the shown clip and the whole palette as 8-bit indexed, with one entry transparent when
+// asked. The decoding and encoding are libpng's on the desktop and files/pngcodec's in the
+// browser build, which has no libpng (gPngKodek).
+// Owns loadPNG, gLasPNGFil, savePNG, gPngKodek. Calls display/, palette/, files/filhant (the
+// dialogs' steps around reading and writing), files/safefile, files/pngcodec, libpng.
 #include "files/png.h"
 
-#if defined(__EMSCRIPTEN__)
-#include "files/png_none.inc"
-#else
+#if !defined(__EMSCRIPTEN__)
+#define HAR_LIBPNG 1
 #include <png.h>
 
 #include <csetjmp>
+#else
+#define HAR_LIBPNG 0
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/layout.h"
 #include "display/graph.h"
 #include "display/mouse.h"
 #include "files/filhant.h"
+#include "files/pngcodec.h"
 #include "files/safefile.h"
 #include "palette/palette.h"
+
+int gPngKodek = HAR_LIBPNG ? PNG_LIBPNG : PNG_EGEN;
 
 namespace {
 
 constexpr long kMaxFil = 16L << 20;    // largest file read
 constexpr uint32_t kMaxSida = 32767;   // widest and highest picture read
+const uint8_t kSignatur[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Messages of the import.
 enum { PNG_OPPNA = 506, PNG_INTE_PNG = 527, PNG_TRASIG = 528, PNG_INTERLACE = 529,
@@ -47,12 +55,257 @@ uint8_t filByte(uint8_t v) { return (uint8_t)(4 * (v & 63) + (v & 3)); }
 
 bool lika(const palStruct& a, const palStruct& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-// libpng reports a fault by jumping back to the setjmp of the call that started it; nothing
-// is printed.
+bool egenKodek() { return !HAR_LIBPNG || gPngKodek == PNG_EGEN; }
+
+// ==== [SECTION] The codec seam: lasareStruct, lasareStart, lasareForbered, lasareRad,
+//      lasareSlut, lasareStang, skrivPNG
+// What the import asks of a decoder: the header, the palette and tRNS; then the rows as
+// png_read_row gives them (an interlaced picture's pass by pass, each pass through every row,
+// its pixels put into the row given), as 8-bit palette indices or 8-bit RGB, with alpha when
+// asked, one entry a pixel of the full width; then the rest of the file to its end. Each step
+// says false when the file proved damaged; the decoder is not used after that, only closed.
+
+#if HAR_LIBPNG
+// libpng reports a fault by jumping back to the setjmp of the step that called it; nothing is
+// printed.
 void pngFel(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngVarning(png_structp, png_const_charp) {}
 
-// ==== [SECTION] Import: pngBildStruct, lasMinne, avkodaPNG, lasFil, visaBild
+// No buffer for a file of at most kMaxFil bytes is larger than that: libpng would otherwise
+// allocate, and clear, what a damaged chunk length asks for (up to 2 GB) before it finds the
+// file too short. Refused, it reads on without, to the same fault.
+png_voidp pngMinne(png_structp, png_alloc_size_t n) { return n <= (size_t)kMaxFil + (1u << 20) ? malloc(n) : nullptr; }
+void pngFri(png_structp, png_voidp p) { free(p); }
+
+struct libpngStruct {
+    png_structp png;
+    png_infop info;
+    const uint8_t* data;  // the whole file
+    size_t langd, pos;
+};
+
+void lasMinne(png_structp png, png_bytep ut, size_t n)
+{
+    libpngStruct* s = (libpngStruct*)png_get_io_ptr(png);
+    if (n > s->langd - s->pos)
+        png_error(png, "the file ends early");
+    memcpy(ut, s->data + s->pos, n);
+    s->pos += n;
+}
+
+bool libpngStart(libpngStruct* s, pngHuvudStruct* h)
+{
+    s->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning, nullptr,
+                                      pngMinne, pngFri);
+    if (s->png == nullptr)
+        return false;
+    s->info = png_create_info_struct(s->png);
+    if (s->info == nullptr)
+        return false;
+    png_structp png = s->png;
+    png_infop info = s->info;
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, s, lasMinne);
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // too large is ours to say
+    png_read_info(png, info);
+    h->width = png_get_image_width(png, info);
+    h->height = png_get_image_height(png, info);
+    h->bitDepth = png_get_bit_depth(png, info);
+    h->colorType = png_get_color_type(png, info);
+    h->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    h->harTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_colorp plte = nullptr;
+    int antPal = 0;
+    if (h->colorType == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &plte, &antPal) != 0 &&
+        antPal >= 1 && antPal <= 256) {
+        h->antPal = antPal;
+        for (int i = 0; i < antPal; i++)
+            h->pal[i][0] = plte[i].red, h->pal[i][1] = plte[i].green, h->pal[i][2] = plte[i].blue;
+        png_bytep trans = nullptr;
+        int antTrans = 0;
+        if (png_get_tRNS(png, info, &trans, &antTrans, nullptr) != 0 && trans != nullptr) {
+            h->antTrans = antTrans < 256 ? antTrans : 256;
+            memcpy(h->trans, trans, (size_t)h->antTrans);
+        }
+    }
+    return true;
+}
+
+// The transformations to the import's rows: the length of a row, 0 on a fault.
+size_t libpngForbered(libpngStruct* s, const pngHuvudStruct& h, bool alfa)
+{
+    png_structp png = s->png;
+    if (setjmp(png_jmpbuf(png)))
+        return 0;
+    const int indexerad = h.colorType == PNG_COLOR_TYPE_PALETTE;
+    if (h.interlaced)
+        png_set_interlace_handling(png);
+    if (indexerad) {
+        png_set_packing(png);
+    } else {
+        // Transparency is not a colour of this program: the alpha channel and tRNS are left,
+        // unless pxconv asks for them.
+        png_set_scale_16(png);
+        if (!alfa)
+            png_set_strip_alpha(png);
+        else if (h.harTrns)
+            png_set_tRNS_to_alpha(png);
+        if ((h.colorType & PNG_COLOR_MASK_COLOR) == 0) {
+            png_set_expand_gray_1_2_4_to_8(png);
+            png_set_gray_to_rgb(png);
+        }
+        if (alfa && (h.colorType & PNG_COLOR_MASK_ALPHA) == 0 && !h.harTrns)
+            png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_read_update_info(png, s->info);
+    const unsigned kanaler = indexerad ? 1u : alfa ? 4u : 3u;
+    if (png_get_bit_depth(png, s->info) != 8 || png_get_channels(png, s->info) != kanaler ||
+        png_get_rowbytes(png, s->info) < h.width * kanaler)
+        return 0;
+    return png_get_rowbytes(png, s->info);
+}
+
+bool libpngRad(libpngStruct* s, uint8_t* rad)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_read_row(s->png, rad, nullptr);
+    return true;
+}
+
+bool libpngSlut(libpngStruct* s)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_read_end(s->png, nullptr);
+    return true;
+}
+#endif  // HAR_LIBPNG
+
+struct lasareStruct {
+    bool egen;                  // files/pngcodec, else libpng
+    pngAvkodareStruct* kodek;   // files/pngcodec's reader
+#if HAR_LIBPNG
+    libpngStruct lib;
+#endif
+};
+
+bool lasareStart(lasareStruct* l, const uint8_t* data, size_t langd, pngHuvudStruct* h)
+{
+    memset(h, 0, sizeof *h);
+    if (l->egen) {
+        l->kodek = gPngLasStart(data, langd, h);
+        return l->kodek != nullptr;
+    }
+#if HAR_LIBPNG
+    l->lib.data = data;
+    l->lib.langd = langd;
+    l->lib.pos = 0;
+    return libpngStart(&l->lib, h);
+#else
+    return false;
+#endif
+}
+
+// Ready for the rows, with alpha when alfa: the bytes a row takes, 0 on a fault.
+size_t lasareForbered(lasareStruct* l, const pngHuvudStruct& h, bool alfa)
+{
+    if (l->egen)
+        return gPngLasForbered(l->kodek, alfa)
+                   ? (size_t)h.width * (h.colorType == 3 ? 1 : alfa ? 4 : 3) : 0;
+#if HAR_LIBPNG
+    return libpngForbered(&l->lib, h, alfa);
+#else
+    return 0;
+#endif
+}
+
+bool lasareRad(lasareStruct* l, uint8_t* rad)
+{
+#if HAR_LIBPNG
+    if (!l->egen)
+        return libpngRad(&l->lib, rad);
+#endif
+    return gPngLasRad(l->kodek, rad);
+}
+
+bool lasareSlut(lasareStruct* l)
+{
+#if HAR_LIBPNG
+    if (!l->egen)
+        return libpngSlut(&l->lib);
+#endif
+    return gPngLasSlut(l->kodek);
+}
+
+void lasareStang(lasareStruct* l)
+{
+    if (l->kodek != nullptr)
+        gPngLasStang(l->kodek);
+#if HAR_LIBPNG
+    if (l->lib.png != nullptr)
+        png_destroy_read_struct(&l->lib.png, l->lib.info != nullptr ? &l->lib.info : nullptr, nullptr);
+#endif
+}
+
+#if HAR_LIBPNG
+int skrivLibpng(FILE* f, const uint8_t* pix, int w, int h, const uint8_t pal[256][3], int genomskinlig)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
+    if (png == nullptr)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return 0;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 0;
+    }
+    png_color plte[256];
+    for (int i = 0; i < 256; i++)
+        plte[i] = {pal[i][0], pal[i][1], pal[i][2]};
+    png_init_io(png, f);
+    png_set_IHDR(png, info, (uint32_t)w, (uint32_t)h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, plte, 256);
+    if (genomskinlig >= 0 && genomskinlig < 256) {
+        // The entries up to the transparent one: opaque but for it; those after need none.
+        png_byte alfa[256];
+        memset(alfa, 255, sizeof alfa);
+        alfa[genomskinlig] = 0;
+        png_set_tRNS(png, info, alfa, genomskinlig + 1, nullptr);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < h; y++)
+        png_write_row(png, pix + y * w);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return 1;
+}
+#endif
+
+// The w x h indices pix and the palette pal as an 8-bit indexed PNG on f, entry genomskinlig
+// transparent when it is 0..255: 1 written, 0 not.
+int skrivPNG(FILE* f, const uint8_t* pix, int w, int h, const uint8_t pal[256][3], int genomskinlig)
+{
+#if HAR_LIBPNG
+    if (!egenKodek())
+        return skrivLibpng(f, pix, w, h, pal, genomskinlig);
+#endif
+    try {
+        std::vector<uint8_t> fil;
+        gPngKoda(fil, pix, w, h, pal, genomskinlig);
+        return fwrite(fil.data(), 1, fil.size(), f) == fil.size();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+// ==== [SECTION] Import: pngBildStruct, tarRad, tarGenomskinliga, avkodaPNG, avkoda, lasFil,
+//      visaBild
 
 // A decoded picture: the visible part and the colours it brings.
 struct pngBildStruct {
@@ -63,17 +316,13 @@ struct pngBildStruct {
     palStruct pal[256];
 };
 
-// The decoder's state, kept outside the function that calls setjmp so that it is read back
-// from memory after a jump.
+// The import's own bookkeeping beside the decoder's.
 struct avkodStruct {
-    const uint8_t* data;  // the whole file
-    size_t langd, pos;
-    uint8_t* rad;         // one decoded row (malloc), freed after the decoding
-    int fel;              // the message when a check of ours stopped the decoding
-    int nycklar[257];     // the colours found (6-bit r, g, b as 18 bits), for resetting
+    std::vector<uint8_t> rad;  // the row being decoded, then an interlaced picture's rows shown
+    int nycklar[257];          // the colours found (6-bit r, g, b as 18 bits), for resetting
     int antNycklar;
-    int alfa;             // transparency is read (pngLasStruct::bakgrund)
-    uint8_t genomPal[256];  // indexed and alfa: 1 for the entries tRNS makes less than half opaque
+    int alfa;                  // transparency is read (pngLasStruct::bakgrund)
+    uint8_t genomPal[256];     // indexed and alfa: 1 for the entries tRNS makes less than half opaque
 };
 
 // The palette index of each 6-bit colour of a grey or truecolour picture, -1 none; only
@@ -83,28 +332,16 @@ bool fargIndexKlar = false;
 
 pngBildStruct gBild;  // the picture being imported
 
-void lasMinne(png_structp png, png_bytep ut, size_t n)
-{
-    avkodStruct* a = (avkodStruct*)png_get_io_ptr(png);
-    if (n > a->langd - a->pos)
-        png_error(png, "the file ends early");
-    memcpy(ut, a->data + a->pos, n);
-    a->pos += n;
-}
-
 // One decoded row of the picture into b: indices as they stand, or colours numbered in order
-// of first appearance. Stops the decoding with its message on an index beyond the palette or
-// a 257th colour. With transparency read, a pixel less than half opaque is only marked.
-void tarRad(png_structp png, avkodStruct* a, pngBildStruct* b, const uint8_t* p, int y,
-            int indexerad, int antPal)
+// of first appearance. 0, or the message of an index beyond the palette or a 257th colour.
+// With transparency read, a pixel less than half opaque is only marked.
+int tarRad(avkodStruct* a, pngBildStruct* b, const uint8_t* p, int y, int indexerad, int antPal)
 {
     const int kanaler = a->alfa ? 4 : 3;
     for (int x = 0; x < b->xLen; x++) {
         if (indexerad) {
-            if (p[x] >= antPal) {
-                a->fel = PNG_TRASIG;
-                png_error(png, "index beyond the palette");
-            }
+            if (p[x] >= antPal)
+                return PNG_TRASIG;
             b->pix[y][x] = p[x];
             b->genom[y][x] = a->genomPal[p[x]];
             continue;
@@ -118,16 +355,15 @@ void tarRad(png_structp png, avkodStruct* a, pngBildStruct* b, const uint8_t* p,
         const palStruct c = {komponent(q[0]), komponent(q[1]), komponent(q[2])};
         const int nyckel = c.r << 12 | c.g << 6 | c.b;
         if (fargIndex[nyckel] < 0) {
-            if (a->antNycklar == 256) {
-                a->fel = PNG_FARGER;
-                png_error(png, "more than 256 colours");
-            }
+            if (a->antNycklar == 256)
+                return PNG_FARGER;
             fargIndex[nyckel] = (int16_t)a->antNycklar;
             b->pal[a->antNycklar] = c;
             a->nycklar[a->antNycklar++] = nyckel;
         }
         b->pix[y][x] = (uint8_t)fargIndex[nyckel];
     }
+    return 0;
 }
 
 // The marked pixels take the index bakgrund. A picture without a palette keeps that entry for
@@ -163,78 +399,40 @@ int tarGenomskinliga(pngBildStruct* b, const avkodStruct& a, int indexerad, int 
     return 0;
 }
 
-// Decodes the file in a->data into b: 0, or the number of the message that refuses it.
-int avkodaPNG(avkodStruct* a, pngBildStruct* b, const pngLasStruct& las)
+// Decodes the file data[0..langd) with l into b: 0, or the number of the message that
+// refuses it.
+int avkodaPNG(lasareStruct* l, avkodStruct* a, const uint8_t* data, size_t langd, pngBildStruct* b,
+              const pngLasStruct& las)
 {
-    if (a->langd < 8 || png_sig_cmp(a->data, 0, 8) != 0)
+    if (langd < 8 || memcmp(data, kSignatur, 8) != 0)
         return PNG_INTE_PNG;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
-    if (png == nullptr)
+    pngHuvudStruct h;
+    if (!lasareStart(l, data, langd, &h))
         return PNG_TRASIG;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return PNG_TRASIG;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return a->fel != 0 ? a->fel : PNG_TRASIG;
-    }
-    png_set_read_fn(png, a, lasMinne);
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // too large is ours to say
-    png_read_info(png, info);
-    const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    const int typ = png_get_color_type(png, info);
-    if (width > kMaxSida || height > kMaxSida) {
-        a->fel = PNG_FOR_STOR;
-        png_error(png, "too large");
-    }
-    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    b->info = {(int)width, (int)height, png_get_bit_depth(png, info), typ, 0, interlaced ? 1 : 0, 0};
+    const uint32_t width = h.width, height = h.height;
+    if (width > kMaxSida || height > kMaxSida)
+        return PNG_FOR_STOR;
+    const bool interlaced = h.interlaced != 0;
+    b->info = {(int)width, (int)height, h.bitDepth, h.colorType, 0, interlaced ? 1 : 0, 0};
     // An interlaced picture has its top rows only after all its passes: one larger than the
     // window area would have to be decoded whole for the part shown.
-    if (interlaced && !las.allaInterlace &&
-        (width > (uint32_t)kWinSize || height > (uint32_t)kWinSize)) {
-        a->fel = PNG_INTERLACE;
-        png_error(png, "interlaced and larger than the window area");
-    }
-    const int pass = interlaced ? png_set_interlace_handling(png) : 1;
-    const int indexerad = typ == PNG_COLOR_TYPE_PALETTE;
+    if (interlaced && !las.allaInterlace && (width > (uint32_t)kWinSize || height > (uint32_t)kWinSize))
+        return PNG_INTERLACE;
+    const int pass = interlaced ? 7 : 1;
+    const int indexerad = h.colorType == 3;
     a->alfa = las.bakgrund >= 0 && !indexerad;
-    int antPal = 0;
     if (indexerad) {
-        png_colorp plte = nullptr;
-        if (png_get_PLTE(png, info, &plte, &antPal) == 0 || antPal < 1 || antPal > 256)
-            png_error(png, "no palette");
-        for (int i = 0; i < antPal; i++)
-            b->pal[i] = {komponent(plte[i].red), komponent(plte[i].green), komponent(plte[i].blue)};
-        png_bytep trans = nullptr;
-        int antTrans = 0;
-        if (las.bakgrund >= 0 && png_get_tRNS(png, info, &trans, &antTrans, nullptr) != 0)
-            for (int i = 0; i < antTrans && i < 256; i++)
-                a->genomPal[i] = trans[i] < 128;
-        png_set_packing(png);
-    } else {
-        // Transparency is not a colour of this program: the alpha channel and tRNS are left,
-        // unless pxconv asks for them.
-        const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-        png_set_scale_16(png);
-        if (!a->alfa)
-            png_set_strip_alpha(png);
-        else if (tRNS)
-            png_set_tRNS_to_alpha(png);
-        if ((typ & PNG_COLOR_MASK_COLOR) == 0) {
-            png_set_expand_gray_1_2_4_to_8(png);
-            png_set_gray_to_rgb(png);
-        }
-        if (a->alfa && (typ & PNG_COLOR_MASK_ALPHA) == 0 && !tRNS)
-            png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        if (h.antPal < 1)
+            return PNG_TRASIG;
+        for (int i = 0; i < h.antPal; i++)
+            b->pal[i] = {komponent(h.pal[i][0]), komponent(h.pal[i][1]), komponent(h.pal[i][2])};
+        if (las.bakgrund >= 0)
+            for (int i = 0; i < h.antTrans; i++)
+                a->genomPal[i] = h.trans[i] < 128;
     }
-    png_read_update_info(png, info);
-    const unsigned kanaler = indexerad ? 1u : a->alfa ? 4u : 3u;
-    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != kanaler ||
-        png_get_rowbytes(png, info) < width * kanaler)
-        png_error(png, "unexpected row format");
+    const size_t radLangd = lasareForbered(l, h, a->alfa != 0);
+    if (radLangd == 0)
+        return PNG_TRASIG;
     b->xLen = width < (uint32_t)kWinSize ? (int)width : kWinSize;
     b->yLen = height < (uint32_t)kWinSize ? (int)height : kWinSize;
     if (las.bakgrund >= 0)
@@ -242,49 +440,58 @@ int avkodaPNG(avkodStruct* a, pngBildStruct* b, const pngLasStruct& las)
     // Only the rows shown are decoded, whatever the picture declares below them, one row at a
     // time. An interlaced picture brings each row in parts, one a pass: the part of a row that
     // is shown is kept from pass to pass, and the last pass ends at the last row shown.
-    const size_t radLangd = png_get_rowbytes(png, info), delLangd = (size_t)b->xLen * kanaler;
-    a->rad = (uint8_t*)calloc(radLangd + (interlaced ? delLangd * (size_t)b->yLen : 0), 1);
-    if (a->rad == nullptr)
-        png_error(png, "out of memory");
-    uint8_t* delar = a->rad + radLangd;
+    const size_t kanaler = indexerad ? 1 : a->alfa ? 4 : 3, delLangd = (size_t)b->xLen * kanaler;
+    try {
+        a->rad.assign(radLangd + (interlaced ? delLangd * (size_t)b->yLen : 0), 0);
+    } catch (const std::bad_alloc&) {
+        return PNG_TRASIG;
+    }
+    uint8_t* rad = a->rad.data();
+    uint8_t* delar = rad + radLangd;
     for (int p = 0; p < pass; p++)
         for (uint32_t y = 0; y < height; y++) {
             if (y >= (uint32_t)b->yLen) {
                 if (p == pass - 1)
                     break;
-                png_read_row(png, nullptr, nullptr);
+                if (!lasareRad(l, nullptr))
+                    return PNG_TRASIG;
                 continue;
             }
             if (interlaced)
-                memcpy(a->rad, delar + y * delLangd, delLangd);
-            png_read_row(png, a->rad, nullptr);
-            if (interlaced)
-                memcpy(delar + y * delLangd, a->rad, delLangd);
-            else
-                tarRad(png, a, b, a->rad, (int)y, indexerad, antPal);
+                memcpy(rad, delar + y * delLangd, delLangd);
+            if (!lasareRad(l, rad))
+                return PNG_TRASIG;
+            if (interlaced) {
+                memcpy(delar + y * delLangd, rad, delLangd);
+            } else if (const int fel = tarRad(a, b, rad, (int)y, indexerad, h.antPal)) {
+                return fel;
+            }
         }
     for (int y = 0; interlaced && y < b->yLen; y++)
-        tarRad(png, a, b, delar + (size_t)y * delLangd, y, indexerad, antPal);
+        if (const int fel = tarRad(a, b, delar + (size_t)y * delLangd, y, indexerad, h.antPal))
+            return fel;
     // A picture shown whole must also end properly.
-    if ((uint32_t)b->yLen == height)
-        png_read_end(png, nullptr);
-    b->info.antFarger = indexerad ? antPal : a->antNycklar;
-    png_destroy_read_struct(&png, &info, nullptr);
+    if ((uint32_t)b->yLen == height && !lasareSlut(l))
+        return PNG_TRASIG;
+    b->info.antFarger = indexerad ? h.antPal : a->antNycklar;
     return las.bakgrund >= 0 ? tarGenomskinliga(b, *a, indexerad, las.bakgrund) : 0;
 }
 
-// Decodes the file data into gBild: 0 or the refusing message.
+// Decodes the file data into gBild with the chosen codec: 0 or the refusing message.
 int avkoda(const uint8_t* data, size_t langd, const pngLasStruct& las)
 {
     if (!fargIndexKlar) {
         memset(fargIndex, 0xFF, sizeof fargIndex);
         fargIndexKlar = true;
     }
-    avkodStruct a = {};
-    a.data = data;
-    a.langd = langd;
-    const int result = avkodaPNG(&a, &gBild, las);
-    free(a.rad);
+    lasareStruct l = {};
+    l.egen = egenKodek();
+    avkodStruct a;
+    a.antNycklar = 0;
+    a.alfa = 0;
+    memset(a.genomPal, 0, sizeof a.genomPal);
+    const int result = avkodaPNG(&l, &a, data, langd, &gBild, las);
+    lasareStang(&l);
     for (int i = 0; i < a.antNycklar; i++)
         fargIndex[a.nycklar[i]] = -1;
     return result;
@@ -331,42 +538,7 @@ void visaBild(const pngBildStruct& b)
     setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
 }
 
-// ==== [SECTION] Export: skrivPNG, sparaPNGFil
-
-// The w x h indices pix and the palette pal as an 8-bit indexed PNG on f, entry genomskinlig
-// transparent when it is 0..255: 1 written, 0 not.
-int skrivPNG(FILE* f, const uint8_t* pix, int w, int h, const png_color* pal, int genomskinlig)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFel, pngVarning);
-    if (png == nullptr)
-        return 0;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return 0;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return 0;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, (uint32_t)w, (uint32_t)h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, pal, 256);
-    if (genomskinlig >= 0 && genomskinlig < 256) {
-        // The entries up to the transparent one: opaque but for it; those after need none.
-        png_byte alfa[256];
-        memset(alfa, 255, sizeof alfa);
-        alfa[genomskinlig] = 0;
-        png_set_tRNS(png, info, alfa, genomskinlig + 1, nullptr);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < h; y++)
-        png_write_row(png, pix + y * w);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return 1;
-}
+// ==== [SECTION] Export: sparaPNGFil
 
 // Writes the file once: 0, 1 cannot create, 2 a write came short.
 int sparaPNGFil(int x1, int y1, int x2, int y2, int genomskinlig)
@@ -380,9 +552,12 @@ int sparaPNGFil(int x1, int y1, int x2, int y2, int genomskinlig)
         for (int x = 0; x < w; x++)
             pix[y * w + x] = (uint8_t)getpixel(x1 + x, y1 + y);
     setviewport(vp.left, vp.top, vp.right, vp.bottom, vp.clip);
-    png_color pal[256];
-    for (int i = 0; i < 256; i++)
-        pal[i] = {filByte(gPal[i].r), filByte(gPal[i].g), filByte(gPal[i].b)};
+    uint8_t pal[256][3];
+    for (int i = 0; i < 256; i++) {
+        pal[i][0] = filByte(gPal[i].r);
+        pal[i][1] = filByte(gPal[i].g);
+        pal[i][2] = filByte(gPal[i].b);
+    }
 
     FILE* f = gCreateFile(gFilhName);
     if (f == nullptr)
@@ -432,4 +607,3 @@ int savePNG(int x1, int y1, int x2, int y2, int genomskinlig)
     sparaGenomskinlig = genomskinlig;
     return gSparaFilhFil(sparaPNGRekt, x1, y1, x2, y2);
 }
-#endif  // __EMSCRIPTEN__

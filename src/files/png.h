@@ -2,7 +2,7 @@
 // current window with its colours, and the clip with the whole palette as an 8-bit indexed PNG.
 // Entry points: loadPNG, gLasPNGFil, savePNG (the dialogs are importera and exportera in
 // files/bmp).
-// Calls display/, palette/, files/filhant, files/safefile, libpng.
+// Calls display/, palette/, files/filhant, files/safefile, and libpng or files/pngcodec.
 #pragma once
 
 // Imports gFilhName into the window area and the palette: 0, or the number of the error
@@ -32,3 +32,9 @@ int gLasPNGFil(const char* path, pngInfoStruct* info, const pngLasStruct& las = 
 // with palette entry genomskinlig fully transparent when it is 0..255 (a tRNS chunk): 0, 1
 // cannot create, 2 a write failed; failures offer "Nytt Försök" and leave no file behind.
 int savePNG(int x1, int y1, int x2, int y2, int genomskinlig = -1);
+
+// The codec behind import and export: PNG_LIBPNG, the desktop's, or PNG_EGEN, the program's
+// own (files/pngcodec), which is all the browser build has and which it uses whatever this
+// says. The two take, refuse and write alike; the tests hold them side by side.
+enum { PNG_LIBPNG, PNG_EGEN };
+extern int gPngKodek;
