@@ -7,7 +7,8 @@ as a headless script; the canvas must show exactly the native program's screensh
 
 Cases: the start screen, the Arkiv menu, a line drawn and the palette editor, compared pixel
 for pixel with the native headless host; a clip saved, the page reloaded, and the file in the
-file manager's list; a picture given to "Open file…", shown as `pixora FILE` shows it. With --measure the page's start-up, idle and pointer-sweep costs and the
+file manager's list; a picture, and a PNG, given to "Open file…", shown as `pixora FILE`
+shows it; a clip exported as PNG, with the pixels and colours of the native export. With --measure the page's start-up, idle and pointer-sweep costs and the
 download size are written to FILE (JSON) instead. Exit 0 passed, 1 failed, 77 skipped (no
 Chromium or no browser build)."""
 
@@ -248,41 +249,46 @@ class Page:
 
 def read_png_rgb(path):
     """An 8-bit indexed PNG (the headless host's screenshots) as RGB bytes."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, pal = 8, b"", None
+    w, h, rgb = decode_indexed_png(open(path, "rb").read())
+    assert (w, h) == (W, H), "not a 640x480 indexed screenshot"
+    return rgb
+
+
+def decode_indexed_png(data):
+    """An 8-bit indexed PNG, every chunk's CRC checked: its size and its pixels as RGB bytes."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, pal, w, h = 8, b"", None, 0, 0
     while pos < len(data):
         n, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + n]
+        assert struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])[0] == zlib.crc32(kind + body), \
+            f"the CRC of {kind}"
         if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert (w, h, depth, ctype) == (W, H, 8, 3), "not a 640x480 indexed screenshot"
+            w, h, depth, ctype, _, _, inter = struct.unpack(">IIBBBBB", body)
+            assert (depth, ctype, inter) == (8, 3, 0), "not 8-bit indexed"
         elif kind == b"PLTE":
             pal = body
         elif kind == b"IDAT":
             idat += body
         pos += 12 + n
     raw = zlib.decompress(idat)
-    rows, prev = [], bytearray(W)
-    for y in range(H):
-        f, line = raw[y * (W + 1)], bytearray(raw[y * (W + 1) + 1:(y + 1) * (W + 1)])
-        for x in range(W):
+    rows, prev = [], bytearray(w)
+    for y in range(h):
+        f, line = raw[y * (w + 1)], bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])
+        for x in range(w):
             a = line[x - 1] if x else 0
             b, c = prev[x], prev[x - 1] if x else 0
             if f == 1: line[x] = (line[x] + a) & 255
             elif f == 2: line[x] = (line[x] + b) & 255
             elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            elif f == 4: line[x] = (line[x] + paeth(a, b, c)) & 255
         rows.append(line)
         prev = line
     out = bytearray()
     for line in rows:
         for i in line:
             out += pal[3 * i:3 * i + 3]
-    return bytes(out)
+    return w, h, bytes(out)
 
 
 def native_screen(pixora, icons, script, workdir):
@@ -437,7 +443,108 @@ def case_open(page, args, tmp):
     made = os.path.join(tmp, "made")
     os.mkdir(made)
     native_screen(args.native, args.icons, SAVE_STEPS, made)
-    picture = os.path.join(made, "B\u00c5T.IMG")
+    return opened_as_native(page, args, tmp, os.path.join(made, "B\u00c5T.IMG"), "open")
+
+
+def case_open_png(page, args, tmp):
+    """"Open file…" with a PNG: the browser build's own decoder shows what the native program
+    shows with libpng. The picture is interlaced RGBA with 16 bits, each row with another of
+    the five filters, its pixel data in two IDAT chunks."""
+    made = os.path.join(tmp, "made")
+    os.mkdir(made)
+    picture = os.path.join(made, "BILD.PNG")
+    with open(picture, "wb") as f:
+        f.write(test_png(57, 43))
+    return opened_as_native(page, args, tmp, picture, "open-png")
+
+
+# A line, the clip copied out of it, and "Exportera" as a PNG named UT.
+EXPORT_STEPS = """key enter
+click 68 449
+move 83 167
+press
+move 139 111
+release
+click 278 414
+move 75 103
+press
+move 195 263
+release
+key a
+key e
+click 220 84
+click 50 226
+key esc
+type UT
+key enter
+click 320 328
+move 630 300
+"""
+
+
+def case_export_png(page, args, tmp):
+    """The clip exported as PNG by the browser build's own encoder: a sound PNG with the same
+    pixels and colours as the native program's export through libpng."""
+    page.load()
+    page.play(EXPORT_STEPS)
+    page.wait_synced()
+    if not page.b.eval("FS.analyzePath('/pixora/UT.PNG').exists"):
+        return "no UT.PNG was written; the directory holds " + json.dumps(page.b.eval("FS.readdir('/pixora')"))
+    got = bytes(page.b.eval("Array.from(FS.readFile('/pixora/UT.PNG'))"))
+    work = os.path.join(tmp, "export")
+    os.mkdir(work)
+    native_screen(args.native, args.icons, EXPORT_STEPS, work)
+    want = open(os.path.join(work, "UT.PNG"), "rb").read()
+    try:
+        g = decode_indexed_png(got)
+    except (AssertionError, zlib.error) as e:
+        return f"the page's UT.PNG is not a sound 8-bit indexed PNG: {e}"
+    w = decode_indexed_png(want)
+    if g != w:
+        return f"the page's UT.PNG shows {g[:2]} otherwise than the native one {w[:2]}"
+    return None
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def test_png(w, h):
+    """A w x h interlaced 16-bit RGBA PNG of 40 colours, filters 0..4 in turn by row."""
+    colours = [struct.pack(">HHH", (i * 40503) & 0xFFFF, (i * 22643 + 999) & 0xFFFF,
+                           (i * 7919 + 31337) & 0xFFFF) for i in range(40)]
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+              (0, 1, 1, 2)]
+    raw, n, bpp = bytearray(), 0, 8
+    for x0, y0, dx, dy in passes:
+        xs, ys = range(x0, w, dx), range(y0, h, dy)
+        if not xs or not ys:
+            continue
+        prev = bytearray(len(xs) * bpp)
+        for y in ys:
+            line = b"".join(colours[(x * 7 + y * 3 + x * y) % 40] +
+                            struct.pack(">H", (x * 1237 + y * 71) & 0xFFFF) for x in xs)
+            f, n = n % 5, n + 1
+            out = bytearray()
+            for i, v in enumerate(line):
+                a = line[i - bpp] if i >= bpp else 0
+                b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+                out.append((v - [0, a, b, (a + b) // 2, paeth(a, b, c)][f]) & 255)
+            raw += bytes([f]) + out
+            prev = bytearray(line)
+    z = zlib.compress(bytes(raw), 9)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 16, 6, 0, 0, 1)) +
+            chunk(b"IDAT", z[:len(z) // 2]) + chunk(b"IDAT", z[len(z) // 2:]) + chunk(b"IEND", b""))
+
+
+def opened_as_native(page, args, tmp, picture, name):
+    """The page after "Open file…" with picture against `pixora --headless … FILE`."""
+    base = os.path.basename(picture)
     work = os.path.join(tmp, "open")
     os.mkdir(work)
     shutil.copy(picture, work)
@@ -446,9 +553,8 @@ def case_open(page, args, tmp):
     shot = os.path.join(tmp, "open.png")
     with open(script, "w") as f:
         f.write(f"key enter\nmove 630 300\nscreenshot {shot}\n")
-    r = subprocess.run([args.native, "--headless", "--script", script, "--progdir", ".",
-                        os.path.basename(picture)], cwd=work, capture_output=True, text=True,
-                       timeout=120)
+    r = subprocess.run([args.native, "--headless", "--script", script, "--progdir", ".", base],
+                       cwd=work, capture_output=True, text=True, timeout=120)
     if r.returncode != 0:
         raise RuntimeError(f"native run: status {r.returncode}: {r.stdout}{r.stderr}")
     want = read_png_rgb(shot)
@@ -461,7 +567,7 @@ def case_open(page, args, tmp):
     node = b.call("DOM.querySelector", {"nodeId": root, "selector": "#file"})["nodeId"]
     b.call("DOM.setFileInputFiles", {"nodeId": node, "files": [picture]})
     deadline = time.time() + 20
-    while not b.eval("FS.analyzePath('/pixora/B\u00c5T.IMG').exists"):
+    while not b.eval(f"FS.analyzePath({json.dumps('/pixora/' + base)}).exists"):
         if time.time() > deadline:
             return "the chosen file did not reach the working directory"
         time.sleep(0.02)
@@ -469,7 +575,7 @@ def case_open(page, args, tmp):
     page.play("move 630 300\n")
     got = page.pixels()
     if args.keep:
-        save_rgb_ppm(got, os.path.join(args.keep, "browser-open.ppm"))
+        save_rgb_ppm(got, os.path.join(args.keep, f"browser-{name}.ppm"))
     n, first = differences(got, want)
     if n:
         return f"the opened file shows otherwise than with `pixora FILE`: {n} pixels, first at {first}"
@@ -593,7 +699,8 @@ def main():
     failures = []
     try:
         cases = [("measure", None)] if args.measure else [
-            ("draw", case_draw), ("reload", case_reload), ("open", case_open)]
+            ("draw", case_draw), ("reload", case_reload), ("open", case_open),
+            ("open-png", case_open_png), ("export-png", case_export_png)]
         for name, fn in cases:
             with tempfile.TemporaryDirectory(prefix="pixora-web-") as tmp:
                 b = Browser(args.chromium, os.path.join(tmp, "profile"))
