@@ -1019,8 +1019,21 @@ void skrivProv(const std::string& path, const Prov& p)
     skrivFil(path, s);
 }
 
-TEST_F(PngTest, OwnCodecTakesAndRefusesWhatLibpngDoes)
+// Each file as the program reads it (parameter 0) and as pxconv does (1): interlaced pictures
+// of any size, transparent pixels as index 5.
+class PngLasTest : public PngTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Las, PngLasTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 0 ? "program" : "pxconv");
+                         });
+
+TEST_P(PngLasTest, OwnCodecTakesAndRefusesWhatLibpngDoes)
 {
+    pngLasStruct las;
+    if (GetParam() == 1) {
+        las.allaInterlace = 1;
+        las.bakgrund = 5;
+    }
     if (!harConvert())
         GTEST_SKIP() << "ImageMagick (convert) not installed";
     struct Typ {
@@ -1059,30 +1072,21 @@ TEST_F(PngTest, OwnCodecTakesAndRefusesWhatLibpngDoes)
             std::vector<std::pair<std::string, std::string>> filer;
             for (const Andring& a : kAndringar)
                 filer.emplace_back(a.vad, a.gor(fil, c));
-            for (size_t n = 8, steg = fil.size() / 24 + 1; n < fil.size(); n += steg)
+            // Cut short, the files fail alike whichever way they are read.
+            for (size_t n = 8, steg = fil.size() / 24 + 1; n < fil.size() && GetParam() == 0; n += steg)
                 filer.emplace_back("cut at " + std::to_string(n), fil.substr(0, n));
             for (const auto& [andring, data] : filer) {
                 if (data.empty())
                     continue;
                 skrivFil("p.png", data);
-                // As the program reads it, and as pxconv does: interlaced pictures of any size,
-                // transparent pixels as index 5.
-                pngLasStruct pxconv;
-                pxconv.allaInterlace = 1;
-                pxconv.bakgrund = 5;
-                const bool klipp = andring.compare(0, 3, "cut") == 0;
-                for (const pngLasStruct& las : {pngLasStruct{}, pxconv}) {
-                    if (klipp && las.bakgrund >= 0)
-                        continue;  // cut short, the files fail alike either way
-                    const Utfall a = importeraMed(PNG_LIBPNG, "p.png", utgang, las),
-                                 b = importeraMed(PNG_EGEN, "p.png", utgang, las);
-                    provade++;
-                    const std::string s = skillnad(a, b);
-                    if (!s.empty() && fel++ < 20)
-                        ADD_FAILURE() << andring << (las.bakgrund >= 0 ? ", as pxconv reads" : "") << ": " << s;
-                    if (andring == std::string("as written")) {
-                        EXPECT_EQ(a.nr, f.w == 20 && las.allaInterlace == 0 ? 529 : 0) << "the picture itself";
-                    }
+                const Utfall a = importeraMed(PNG_LIBPNG, "p.png", utgang, las),
+                             b = importeraMed(PNG_EGEN, "p.png", utgang, las);
+                provade++;
+                const std::string s = skillnad(a, b);
+                if (!s.empty() && fel++ < 20)
+                    ADD_FAILURE() << andring << ": " << s;
+                if (andring == std::string("as written")) {
+                    EXPECT_EQ(a.nr, f.w == 20 && las.allaInterlace == 0 ? 529 : 0) << "the picture itself";
                 }
             }
         }
@@ -1148,16 +1152,17 @@ TEST_F(PngTest, LibpngReadsWhatTheOwnCodecWritesExactly)
         const char* vad;
         int w, h;
         int (*pix)(int x, int y);
+        int genomskinlig;  // the transparent entry, -1 none
     } fall[] = {
-        {"one pixel", 1, 1, [](int, int) { return 77; }},
-        {"a column", 1, 255, [](int, int y) { return y * 7 % 256; }},
-        {"a row", 255, 1, [](int x, int) { return x; }},
-        {"noise", 37, 23, [](int x, int y) { return (int)((x * 2654435761u ^ y * 40503u) >> 7) % 256; }},
-        {"long runs", 255, 255, [](int x, int y) { return (x / 100 + y / 50) % 3; }},
+        {"one pixel", 1, 1, [](int, int) { return 77; }, -1},
+        {"a column, entry 0 transparent", 1, 255, [](int, int y) { return y * 7 % 256; }, 0},
+        {"a row, entry 255 transparent", 255, 1, [](int x, int) { return x; }, 255},
+        {"noise, entry 7 transparent", 37, 23, [](int x, int y) { return (int)((x * 2654435761u ^ y * 40503u) >> 7) % 256; }, 7},
+        {"long runs", 255, 255, [](int x, int y) { return (x / 100 + y / 50) % 3; }, -1},
         // Rows that repeat 128 rows down are the farthest a match may reach back (32768 bytes),
         // 129 rows down just beyond.
-        {"rows repeating at 32768 bytes", 255, 255, [](int x, int y) { return (x * 31 + (y % 128) * 17) % 256; }},
-        {"rows repeating just beyond", 255, 255, [](int x, int y) { return (x * 31 + (y % 129) * 17) % 256; }},
+        {"rows repeating at 32768 bytes", 255, 255, [](int x, int y) { return (x * 31 + (y % 128) * 17) % 256; }, -1},
+        {"rows repeating just beyond", 255, 255, [](int x, int y) { return (x * 31 + (y % 129) * 17) % 256; }, -1},
     };
     for (int i = 0; i < 256; i++)
         gPal[i] = {(uint8_t)(i % 64), (uint8_t)(63 - i / 4), (uint8_t)(i * 7 % 64)};
@@ -1170,7 +1175,7 @@ TEST_F(PngTest, LibpngReadsWhatTheOwnCodecWritesExactly)
         gShowMouse();
         snprintf(gFilhName, sizeof gFilhName, "egen.png");
         gPngKodek = PNG_EGEN;
-        const int r = savePNG(kWinX1, kWinY1, kWinX1 + f.w - 1, kWinY1 + f.h - 1);
+        const int r = savePNG(kWinX1, kWinY1, kWinX1 + f.w - 1, kWinY1 + f.h - 1, f.genomskinlig);
         gPngKodek = PNG_LIBPNG;
         ASSERT_EQ(r, 0);
 
@@ -1185,13 +1190,15 @@ TEST_F(PngTest, LibpngReadsWhatTheOwnCodecWritesExactly)
         int antPal = 0;
         png_colorp plte = nullptr;
         uint32_t w = 0, h = 0;
-        int djup = 0, typ = 0, inter = -1;
+        int djup = 0, typ = 0, inter = -1, antTrans = 0;
+        png_bytep trans = nullptr;
         const int hopp = setjmp(png_jmpbuf(png));
         if (hopp == 0) {
             png_init_io(png, fp);
             png_read_info(png, info);
             png_get_IHDR(png, info, &w, &h, &djup, &typ, &inter, nullptr, nullptr);
             png_get_PLTE(png, info, &plte, &antPal);
+            png_get_tRNS(png, info, &trans, &antTrans, nullptr);
             for (uint32_t y = 0; y < h && y < (uint32_t)f.h; y++)
                 png_read_row(png, rader.data() + (size_t)y * f.w, nullptr);
             png_read_end(png, info);
@@ -1213,6 +1220,10 @@ TEST_F(PngTest, LibpngReadsWhatTheOwnCodecWritesExactly)
             for (int x = 0; x < f.w; x++)
                 felPix += rader[(size_t)y * f.w + x] != f.pix(x, y);
         EXPECT_EQ(felPal, 0) << "palette entries that differ";
+        // Opaque up to the transparent entry, which ends the tRNS; none without.
+        ASSERT_EQ(antTrans, f.genomskinlig + 1) << "tRNS entries";
+        for (int i = 0; i < antTrans; i++)
+            EXPECT_EQ(trans[i], i == f.genomskinlig ? 0 : 255) << "alpha of entry " << i;
         EXPECT_EQ(felPix, 0) << "pixels that differ";
         png_destroy_read_struct(&png, &info, nullptr);
         fclose(fp);
