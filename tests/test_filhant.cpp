@@ -18,6 +18,7 @@
 
 #include "display/graph.h"
 #include "display/mouse.h"
+#include "edit/session.h"
 #include "files/filhant.h"
 #include "files/hostname.h"
 #include "host/host.h"
@@ -465,6 +466,18 @@ TEST_F(FilhantTest, ThumbDragMovesTheListOnRelease)
         EXPECT_EQ(bilder[0].barYPos, f.bar);
         ASSERT_EQ(chdir(".."), 0);
     }
+}
+
+// The sessions' directory beside PX.CFG is the program's own: the list never offers it, so
+// no picture is saved into it by a click and no session is taken away from under the program.
+TEST_F(FilhantTest, TheSessionsDirectoryIsNotOffered)
+{
+    ASSERT_EQ(mkdir("SESSIONER", 0755), 0);
+    fil("a.img");
+    ASSERT_EQ(1, gStartSession((dir.path + "/SESSION/").c_str()));
+    oppna("*.*", "");
+    EXPECT_EQ(laddade(), (std::vector<std::string>{"..", "SESSIONER", "a.img"}));
+    gSlutaSession();
 }
 
 TEST_F(FilhantTest, PagingAndArrowsRepeatWhileHeldByTheClock)

@@ -363,9 +363,22 @@ void sagAvstangd()
     gSuddaWorkDialog();
 }
 
+// The sessions' directory as found at start, so that the file manager can leave it out.
+bool basKand = false;
+dev_t basDev = 0;
+ino_t basIno = 0;
+
 }  // namespace
 
 // [SECTION] Entry points
+
+bool gArSessionernasKatalog(int dirFd, const char* namn, uint64_t ino)
+{
+    if (!basKand || ino != basIno)
+        return false;
+    struct stat st;
+    return fstatat(dirFd, namn, &st, 0) == 0 && st.st_dev == basDev && st.st_ino == basIno;
+}
 
 int gStartSession(const char* bas)
 {
@@ -377,6 +390,10 @@ int gStartSession(const char* bas)
     }
     strcpy(sessionBas, bas);
     skapaKataloger(sessionBas);
+    struct stat st;
+    basKand = stat(sessionBas, &st) == 0;
+    basDev = st.st_dev;
+    basIno = st.st_ino;
     rensaOchHitta(sessionBas);
 
     int k = 0;

@@ -2,7 +2,7 @@
 // that a clean end removes and a kill, a crash or a lost display leaves for the next start to
 // bring back. Knows directories, files and the index; the windows themselves are edit/window's.
 // Entry points: gStartSession, gSessionSkrivPost, gSessionOppnaPost, gSessionTaBortPost,
-// gSessionSkrivIndex, gGeUppSession, gSlutaSession, gBehallSession.
+// gSessionSkrivIndex, gGeUppSession, gSlutaSession, gBehallSession, gArSessionernasKatalog.
 // Calls files/safefile, files/hostname, ui/dialog.
 //
 // Under the base directory (beside PX.CFG, or the user's state directory; shell chooses) each
@@ -38,6 +38,11 @@ extern sessionIndexStruct gSessionHamtad; // the windows of the session brought 
 // of the sessions, ending with "/". Returns 1 when recovery is on; 0 when no session could be
 // made, which is told once.
 int gStartSession(const char* bas);
+
+// Whether the entry namn (inode ino) of the open directory dirFd is the directory of the
+// sessions, which is the program's own and is not offered in the file manager: a picture
+// saved into it would be left behind there, or a session taken away from under the program.
+bool gArSessionernasKatalog(int dirFd, const char* namn, uint64_t ino);
 
 // Record file nr gets the kSwapRecordSize bytes of post through the safe replace. Returns a
 // read/write stream on the new file, or none when it failed (the previous file, if any, is as

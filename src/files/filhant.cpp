@@ -4,7 +4,7 @@
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk, gLaddaFilhFil, gSparaFilhFil.
 // Calls display/graph, display/mouse, ui/knapp, ui/lista, ui/dialog, common/ (drives, bits),
-// host/ (clock, keys), files/hostname and the C library's directory functions.
+// host/ (clock, keys), files/hostname, edit/session and the C library's directory functions.
 #include "files/filhant.h"
 
 #include <dirent.h>
@@ -22,6 +22,7 @@
 #include "common/misc.h"
 #include "display/graph.h"
 #include "display/mouse.h"
+#include "edit/session.h"
 #include "host/host.h"
 #include "ui/dialog.h"
 #include "ui/lista.h"
@@ -320,7 +321,7 @@ int lasKatalog()
                 if (e->d_name[0] == '.')
                     continue;
                 int typ = postTyp(fd, e->d_name, e->d_type);
-                if (typ == 1)
+                if (typ == 1 && !gArSessionernasKatalog(fd, e->d_name, e->d_ino))
                     laggTill(katalogPoster, e->d_name, 1);
                 else if (typ == 0 && (allaFiler || checkMonster(filhant.filter, e->d_name)))
                     laggTill(filPoster, e->d_name, 0);

@@ -4,7 +4,7 @@
 // are kept in host form (UTF-8, "/"); the screen shows them in code page 437 (files/hostname).
 // Entry points: gSetAutoExt, gInitFilhanterare, gReInitFilhanterare, gRitaFilhanterare,
 // gRitaNyFilhanterare, gCheckFilhanterare, gCheckFilnamnOk, gLaddaFilhFil, gSparaFilhFil.
-// Calls display/, ui/, common/, host/.
+// Calls display/, ui/, common/, host/, edit/session (its directory is not offered).
 #pragma once
 #include <cstdint>
 
